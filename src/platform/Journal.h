@@ -1,0 +1,32 @@
+// The record of every outside effect (sounds, haptics, ads, analytics, review,
+// browser, scene loads), one text line each, in order. The headless backend and the
+// scenario runner read it; the desktop backend keeps it too, for diagnostics.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace sk {
+
+class Journal : public EngineModule {
+public:
+    static void Write(std::string line) { Engine::Current().Module<Journal>().Record(std::move(line)); }
+
+    void Record(std::string line) { lines_.push_back(std::move(line)); }
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool Contains(std::string_view line) const {
+        for (auto& l : lines_)
+            if (l == line) return true;
+        return false;
+    }
+    void Clear() { lines_.clear(); }
+    void OnSceneLoaded(Scene& scene) override;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+}  // namespace sk

@@ -1,0 +1,22 @@
+// The game's view of the persistent preferences store of the current engine.
+// Reads of a missing key, or of a key holding another type, give the default.
+#pragma once
+
+#include <string>
+
+namespace sk {
+
+class Prefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+};
+
+}  // namespace sk
