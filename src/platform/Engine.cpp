@@ -9,6 +9,8 @@
 #include "platform/Culture.h"
 #include "platform/GameObject.h"
 #include "platform/Guard.h"
+#include "platform/Input.h"
+#include "platform/UIEventSystem.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -115,10 +117,14 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
     active_->SetLive(true);
     dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     dontDestroy_->SetLive(true);
+    // Input is polled first each frame, then the UI turns it into clicks.
+    Module<InputModule>();
+    Module<UIEventSystem>();
     Module<Journal>();
 }
 
 Engine::~Engine() {
+    quitting_ = true;
     // Disable and destroy steps run, so that subscribers leave static events.
     auto unload = [this](std::unique_ptr<Scene>& s) {
         if (!s) return;

@@ -130,8 +130,9 @@ public:
     void CancelInvokes(Component& owner);
     size_t routineCount() const;
 
+    struct Impl;  // internal state; public only so the .cpp's helpers can name it
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     TimeState time_;
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;

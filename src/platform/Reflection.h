@@ -57,12 +57,19 @@ struct CloneMap {
     }
 };
 
+struct FieldSlot;
+
 // Type-erased operations on one field type.
 struct FieldOps {
     const char* typeName;
     Value (*toValue)(const void* field);
     void (*fromValue)(void* field, const Value& v, LoadContext& ctx, const std::string& pointer);
     void (*copy)(void* dst, const void* src, const CloneMap& remap);
+    // Reading fields by path (the scenario runner): the target of a reference field,
+    // and the element (by index) or member (by name) `key` of a list or record
+    // field. Null for the types that have none.
+    Object* (*refTarget)(const void* field) = nullptr;
+    bool (*child)(void* field, std::string_view key, FieldSlot& out) = nullptr;
 };
 
 struct FieldSlot {
@@ -367,6 +374,7 @@ struct Ops<T> {
         // Assets are shared; objects inside the copied tree map to their copies.
         *static_cast<T*>(d) = T::FromObjectUnchecked(m.Remap(o));
     }
+    static Object* RefTarget(const void* f) { return static_cast<const T*>(f)->getObject(); }
 };
 
 template <class T>
@@ -393,6 +401,18 @@ struct Ops<T> {
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i) OpsFor<E>().copy(&dst[i], &src[i], m);
     }
+    static bool Child(void* f, std::string_view key, FieldSlot& out) {
+        T& list = *static_cast<T*>(f);
+        size_t i = 0;
+        if (key.empty() || key.size() > 9) return false;
+        for (char ch : key) {
+            if (ch < '0' || ch > '9') return false;
+            i = i * 10 + size_t(ch - '0');
+        }
+        if (i >= list.size()) return false;
+        out = {"", &list[i], &OpsFor<E>()};
+        return true;
+    }
 };
 
 template <class T>
@@ -416,6 +436,15 @@ struct Ops<T> {
         SlotCollector cd = Slots(d), cs = Slots(s);
         for (size_t i = 0; i < cd.fields.size(); ++i)
             cd.fields[i].ops->copy(cd.fields[i].ptr, cs.fields[i].ptr, m);
+    }
+    static bool Child(void* f, std::string_view key, FieldSlot& out) {
+        SlotCollector c = Slots(f);
+        for (const FieldSlot& slot : c.fields)
+            if (key == slot.name) {
+                out = slot;
+                return true;
+            }
+        return false;
     }
 };
 
@@ -442,6 +471,10 @@ struct Ops<PersistentCall> {
 
 template <class T>
 concept HasCopy = requires { &Ops<T>::Copy; };
+template <class T>
+concept HasTarget = requires { &Ops<T>::RefTarget; };
+template <class T>
+concept HasChild = requires { &Ops<T>::Child; };
 
 }  // namespace detail
 
@@ -449,10 +482,19 @@ template <class T>
 const FieldOps& OpsFor() {
     using O = detail::Ops<T>;
     static const FieldOps ops{
-        typeid(T).name(), &O::To, &O::From, [](void* d, const void* s, const CloneMap& m) {
+        typeid(T).name(), &O::To, &O::From,
+        [](void* d, const void* s, const CloneMap& m) {
             if constexpr (detail::HasCopy<T>) O::Copy(d, s, m);
             else *static_cast<T*>(d) = *static_cast<const T*>(s);
-        }};
+        },
+        [] {
+            if constexpr (detail::HasTarget<T>) return &O::RefTarget;
+            else return static_cast<Object* (*)(const void*)>(nullptr);
+        }(),
+        [] {
+            if constexpr (detail::HasChild<T>) return &O::Child;
+            else return static_cast<bool (*)(void*, std::string_view, FieldSlot&)>(nullptr);
+        }()};
     return ops;
 }
 

@@ -1,0 +1,7 @@
+#include "platform/Visual.h"
+
+namespace sk {
+
+SK_REGISTER_COMPONENT(Visual, 0);
+
+}  // namespace sk
