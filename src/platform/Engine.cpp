@@ -266,7 +266,7 @@ void Engine::OnActiveChanged(GameObject& go, bool wasActiveInHierarchy) {
             if (!owner || !owner->gameObject().activeInHierarchy()) impl_->KillRoutine(r);
         }
         for (GameObject* g : objs)
-            for (EngineModule* m : moduleOrder_) m->OnDeactivated(*g);
+            for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->OnDeactivated(*g);
     }
 }
 
@@ -485,7 +485,7 @@ static void DestroyObjectNow(Engine& engine, Engine::Impl& impl, GameObject& go)
         for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
     }
     for (GameObject* g : subtree)
-        for (EngineModule* m : engine.modules()) m->OnDestroying(*g);
+        for (size_t i = 0; i < engine.modules().size(); ++i) engine.modules()[i]->OnDestroying(*g);
     for (GameObject* g : subtree) {
         std::vector<Component*> comps;
         for (auto& c : g->components()) comps.push_back(c.get());
@@ -574,7 +574,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     active_->SetLive(true);
     old.reset();
     Adopt(*active_, std::move(roots));
-    for (EngineModule* m : moduleOrder_) m->OnSceneLoaded(*active_);
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->OnSceneLoaded(*active_);
 }
 
 // ---- the frame -----------------------------------------------------------------
@@ -587,7 +587,7 @@ void Engine::Frame(float unscaledDelta) {
     time_.unscaledTime += double(unscaledDelta);
     time_.frameCount += 1;
 
-    for (EngineModule* m : moduleOrder_) m->FrameBegin(*this);
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FrameBegin(*this);
 
     // Pending starts, in execution order; starts queued by a start run too.
     for (int pass = 0; pass < 64 && !impl_->pendingStarts.empty(); ++pass) {
@@ -688,8 +688,8 @@ void Engine::Frame(float unscaledDelta) {
         }
     }
 
-    for (EngineModule* m : moduleOrder_) m->AfterRoutines(*this);
-    for (EngineModule* m : moduleOrder_) m->AfterTweens(*this);
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterRoutines(*this);
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterTweens(*this);
 
     // Destroys, then a scene load.
     for (int pass = 0; pass < 16; ++pass) {
@@ -737,7 +737,7 @@ void Engine::Frame(float unscaledDelta) {
         }
     }
 
-    for (EngineModule* m : moduleOrder_) m->FrameEnd(*this);
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FrameEnd(*this);
     impl_->inFrame = false;
 }
 
