@@ -558,9 +558,13 @@ void Engine::LoadSceneNow(const std::string& name) {
     SceneLoader loader(*impl_->assets);
     auto roots = loader.LoadSceneFile(name);
     int index = -1;
-    const auto& list = impl_->assets->BuildList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == name) index = int(i);
+    try {
+        const auto& list = impl_->assets->BuildList();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == name) index = int(i);
+    } catch (const LoadError&) {
+        // A scene outside the build list (or with no list at all) has no index.
+    }
     // Unload the old scene: disable and destroy steps run for each of its objects.
     if (active_) {
         for (GameObject* root : active_->rootObjects()) DestroyObjectNow(*this, *impl_, *root);
