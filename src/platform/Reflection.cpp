@@ -95,9 +95,6 @@ bool Reflected::HasMethod(std::string_view name) {
 
 // ---- authored method calls -----------------------------------------------------
 
-namespace {
-
-// A component of exactly that type, or else the first of a type derived from it.
 Component* FindComponentNamed(const GameObject& go, std::string_view typeName) {
     for (const auto& c : go.components())
         if (c->type().name == typeName) return c.get();
@@ -106,8 +103,6 @@ Component* FindComponentNamed(const GameObject& go, std::string_view typeName) {
             if (info->IsInstance(c.get())) return c.get();
     return nullptr;
 }
-
-}  // namespace
 
 void PersistentCall::Invoke() const {
     GameObject* go = target.get();

@@ -140,6 +140,10 @@ struct PersistentCall {
     void Invoke() const;
 };
 
+// The first component of exactly that registered type name on `go`, or else the
+// first of a type derived from it; nullptr when there is none.
+Component* FindComponentNamed(const GameObject& go, std::string_view typeName);
+
 // Registered component and asset types.
 struct TypeInfo {
     std::string name;

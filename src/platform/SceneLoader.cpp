@@ -92,15 +92,6 @@ void ForEachInTree(GameObject& root, const std::function<void(GameObject&)>& fn)
 
 constexpr std::string_view kPrefabRefPrefix = "prefab:";
 
-// The first component of exactly that type, or else the first of a type derived from it.
-Component* FindComponentOfType(const GameObject& go, std::string_view typeName) {
-    for (const auto& c : go.components())
-        if (c->type().name == typeName) return c.get();
-    if (const TypeInfo* info = TypeRegistry::Find(typeName))
-        for (const auto& c : go.components())
-            if (info->IsInstance(c.get())) return c.get();
-    return nullptr;
-}
 
 }  // namespace
 
@@ -507,7 +498,7 @@ void LoadSession::ApplyOverrides(GameObject& root, const Value& overrides,
             if (!value.IsObject()) Fail(kp, "an object of field values by component type");
             for (const auto& [typeName, fieldValues] : value.AsMembers()) {
                 std::string tp = PointerChild(kp, typeName);
-                Component* component = FindComponentOfType(target, typeName);
+                Component* component = FindComponentNamed(target, typeName);
                 if (!component)
                     Fail(tp, "a " + typeName + " component on " + target.path() +
                                  " (components are given by type name)");
