@@ -63,14 +63,8 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 
 class ServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::AddSink(&log);
-        Log::SetConsoleEcho(false);
-    }
-    void TearDown() override {
-        Log::RemoveSink(&log);
-        Log::SetConsoleEcho(true);
-    }
+    void SetUp() override { Log::AddSink(&log); }
+    void TearDown() override { Log::RemoveSink(&log); }
     const std::vector<std::string>& journal() { return engine.Module<Journal>().lines(); }
     // Frames of `step` real seconds until `seconds` have passed.
     void Advance(float seconds, float step = 0.25f) {
