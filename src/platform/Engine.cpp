@@ -90,9 +90,13 @@ struct Engine::Impl {
         }
         behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), c), behaviours.end());
     }
+    uint64_t runningRoutine = 0;  // the routine being resumed right now, if any
     void KillRoutine(RoutineEntry& r) {
         if (r.dead) return;
         r.dead = true;
+        // A routine that stops itself (or deactivates its own object) is still on the
+        // stack; its frame is freed once it has suspended.
+        if (r.id == runningRoutine) return;
         if (r.handle) r.handle.destroy();
         r.handle = {};
     }
@@ -657,12 +661,19 @@ void Engine::Frame(float unscaledDelta) {
         }
         if (!ready) continue;
         Routine::Handle h = r->handle;
+        impl_->runningRoutine = r->id;
         bool ok = RunGuarded("routine", owner, [&] {
             h.resume();
             if (h.promise().error) std::rethrow_exception(h.promise().error);
         });
+        impl_->runningRoutine = 0;
         r = &impl_->routines[i];  // the vector may have grown
-        if (!ok || h.done()) impl_->KillRoutine(*r);
+        if (r->dead) {
+            if (r->handle) r->handle.destroy();
+            r->handle = {};
+        } else if (!ok || h.done()) {
+            impl_->KillRoutine(*r);
+        }
     }
     std::erase_if(impl_->routines, [](const Impl::RoutineEntry& r) { return r.dead; });
 

@@ -359,3 +359,41 @@ TEST_F(LifecycleTest, TransformKeepsWorldPoseWhenReparented) {
 }
 
 }  // namespace sk
+
+namespace sk {
+namespace {
+
+class SelfStopper : public Component {
+    SK_TYPE(SelfStopper)
+public:
+    RoutineHandle handle;
+    int steps = 0;
+    bool deactivate = false;
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            ++steps;
+            if (deactivate) gameObject().SetActive(false);
+            else StopCoroutine(handle);
+        }
+    }
+    template <class V>
+    void Reflect(V&) {}
+};
+SK_REGISTER_COMPONENT(SelfStopper, 0);
+
+}  // namespace
+
+TEST(RoutineTest, ARoutineMayStopItselfOrDeactivateItsObject) {
+    for (bool deactivate : {false, true}) {
+        Engine engine;
+        auto& s = GameObject::Create("S").AddComponent<SelfStopper>();
+        s.deactivate = deactivate;
+        s.handle = s.StartCoroutine(s.Loop());
+        for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
+        EXPECT_EQ(s.steps, 1);
+        EXPECT_EQ(engine.routineCount(), 0u);
+    }
+}
+
+}  // namespace sk
