@@ -1,0 +1,22 @@
+// One line of an order template: an item and how many units of it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Ref.h"
+#include "state/Items.h"
+
+namespace sk {
+
+struct ItemData {
+    Ref<Items> item;
+    int32_t qty = 0;
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("item", item);
+        v.Field("qty", qty);
+    }
+};
+
+}  // namespace sk

@@ -1,0 +1,32 @@
+// Picks the order template of each new customer from the level's templates.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "state/OrderSO.h"
+#include "state/SO_LVL.h"
+
+namespace sk {
+
+class OrderManager : public Component {
+    SK_TYPE(OrderManager)
+public:
+    static inline Ref<OrderManager> Instance;
+
+    // A random template whose first item has a stand with an unlocked service point;
+    // otherwise the level's first template.
+    Ref<OrderSO> GetOrderSo() const;
+
+    void Awake() override;
+
+    template <class V>
+    void Reflect(V& v) {
+        Component::Reflect(v);
+        v.Field("levelSo", levelSo);
+    }
+
+private:
+    Ref<SO_LVL> levelSo;
+};
+
+}  // namespace sk

@@ -1,0 +1,7 @@
+#include "state/SO_LVL.h"
+
+namespace sk {
+
+SK_REGISTER_ASSET(SO_LVL);
+
+}  // namespace sk

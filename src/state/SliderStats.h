@@ -1,0 +1,19 @@
+// One level range of a stand's progress bar, from its first to its last level.
+#pragma once
+
+#include <cstdint>
+
+namespace sk {
+
+struct SliderStats {
+    int32_t startingLevel = 0;
+    int32_t endingLevel = 0;
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("startingLevel", startingLevel);
+        v.Field("endingLevel", endingLevel);
+    }
+};
+
+}  // namespace sk
