@@ -1,0 +1,25 @@
+# Runs `stallkeeper --screenshot` and checks that it wrote a PNG of the window's size.
+file(REMOVE ${OUT})
+execute_process(COMMAND ${EXE} --screenshot ${OUT} --frames 10
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "stallkeeper --screenshot exited with ${rc}\n${out}\n${err}")
+endif()
+if(NOT EXISTS ${OUT})
+    message(FATAL_ERROR "stallkeeper --screenshot wrote no file\n${err}")
+endif()
+file(READ ${OUT} head LIMIT 24 HEX)
+string(SUBSTRING "${head}" 0 16 signature)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "not a PNG: ${signature}")
+endif()
+# The IHDR chunk's width and height (big-endian), after its length and type: 720x1280.
+string(SUBSTRING "${head}" 32 16 size)
+if(NOT size STREQUAL "000002d000000500")
+    message(FATAL_ERROR "unexpected picture size (hex) ${size}")
+endif()
+file(SIZE ${OUT} bytes)
+# A picture of one colour compresses to a few kilobytes; the level is far more.
+if(bytes LESS 12000)
+    message(FATAL_ERROR "the picture looks blank (${bytes} bytes)")
+endif()
