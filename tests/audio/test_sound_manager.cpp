@@ -13,6 +13,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Journal.h"
+#include "platform/Random.h"
+#include "platform/RandomSource.h"
 #include "support/GameTestSupport.h"
 
 namespace sk {
@@ -131,6 +133,52 @@ TEST_F(SoundManagerTest, DelayedSoundsWaitTheirTimeOnTheService) {
     EXPECT_LT(customers, 200u);
     EXPECT_GT(cashiers, 60u);
     EXPECT_LT(cashiers, 140u);
+}
+
+// A voice draws its chance only once its wait is over, and its clip only on a hit:
+// a twin generator with the same seed, fed the same draws in the same order, stays
+// in step with the engine's one.
+TEST_F(SoundManagerTest, VoicesDrawChanceAfterTheWaitAndClipOnlyOnAHit) {
+    sound->customerSound = {&test::Clip(assets, "customer0"), &test::Clip(assets, "customer1"),
+                            &test::Clip(assets, "customer2")};
+    sound->cashierSounds = {&test::Clip(assets, "cashier0"), &test::Clip(assets, "cashier1"),
+                            &test::Clip(assets, "cashier2")};
+    struct Voice {
+        bool customer;
+        int chance;
+        const char* clip;
+    };
+    const Voice voices[] = {{true, 2, "sound customer"}, {false, 3, "sound cashier"}};
+    int hits = 0, misses = 0;
+    for (const Voice& voice : voices) {
+        for (uint64_t seed = 1; seed <= 30; ++seed) {
+            SCOPED_TRACE(std::string(voice.clip) + " seed " + std::to_string(seed));
+            engine.random().Seed(seed);
+            RandomSource twin(seed);
+            journal().Clear();
+            if (voice.customer)
+                sound->PlayCustomerSound();
+            else
+                sound->PlayCashierSound();
+            engine.Frame(kStep);
+            // Someone else draws while the voice waits.
+            ASSERT_EQ(Random::Range(0, 1000), twin.Range(0, 1000));
+            RunFor(1.9f);
+            EXPECT_TRUE(lines().empty());
+            RunFor(0.2f);
+            std::vector<std::string> expected;
+            if (twin.Range(0, voice.chance) == 1) {
+                expected.push_back(voice.clip + std::to_string(twin.Range(0, 3)));
+                ++hits;
+            } else {
+                ++misses;
+            }
+            EXPECT_EQ(lines(), expected);
+            EXPECT_EQ(Random::Range(0, 1'000'000), twin.Range(0, 1'000'000));
+        }
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
 }
 
 TEST_F(SoundManagerTest, PendingVoicesEndWithTheServiceObject) {
