@@ -265,3 +265,34 @@ TEST_F(StandFlowTest, StartRestoresOpenedCrates) {
 }
 
 }  // namespace sk
+
+namespace sk {
+
+// Only a press opens a crate: a pointer that arrives held or is released over it does
+// nothing, and the pop's end is the scale the stand has at the tap.
+TEST_F(StandFlowTest, OnlyAPressOpensACrate) {
+    Build();
+    world.Start();
+    auto& input = engine.Module<InputModule>();
+    Vector2 crate = world.ScreenOf(burger->crates[0]->transform().position());
+    Vector2 away = world.ScreenOf(burger->crates[0]->transform().position() + Vector3(0, 30, 0));
+
+    input.SetPointer(true, away);
+    engine.Frame(test::kStep);
+    input.SetPointer(true, crate);  // dragged onto the crate
+    world.Run(0.1f);
+    input.SetPointer(false, crate);  // released on it
+    world.Run(0.1f);
+    EXPECT_TRUE(burger->crates[0]->activeSelf());
+    EXPECT_FALSE(burger->stand->GetMachinePointsList()[0].isUnlocked);
+    EXPECT_FALSE(Prefs::HasKey("burgerpoint1"));
+    EXPECT_FALSE(world.spawner->IsSpawnLoopRunning());
+
+    burger->stand->transform().localScale = {0.5f, 0.5f, 0.5f};
+    world.Tap(burger->crates[0]->transform().position());
+    world.Run(0.3f);
+    EXPECT_FALSE(burger->crates[0]->activeSelf());
+    EXPECT_EQ(burger->stand->transform().localScale, Vector3(0.5f, 0.5f, 0.5f));
+}
+
+}  // namespace sk
