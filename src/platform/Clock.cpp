@@ -103,8 +103,19 @@ DateTime ParseIso8601(std::string_view text) {
               ReadDigits(text, pos, 2, dt.day) && pos < text.size() &&
               (text[pos] == 'T' || text[pos] == ' ') && (++pos, true) &&
               ReadDigits(text, pos, 2, dt.hour) && Expect(text, pos, ':') &&
-              ReadDigits(text, pos, 2, dt.minute) && Expect(text, pos, ':') &&
-              ReadDigits(text, pos, 2, dt.second) && pos == text.size() && dt.IsValid();
+              ReadDigits(text, pos, 2, dt.minute);
+    // Seconds may be left out; a fraction of a second is dropped, as the clock keeps
+    // whole seconds; a trailing Z is the headless clock's own zone.
+    if (ok && Expect(text, pos, ':')) {
+        ok = ReadDigits(text, pos, 2, dt.second);
+        if (ok && Expect(text, pos, '.')) {
+            size_t digits = pos;
+            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+            ok = pos > digits;
+        }
+    }
+    if (ok) Expect(text, pos, 'Z');
+    ok = ok && pos == text.size() && dt.IsValid();
     if (!ok) {
         throw std::invalid_argument("not a date-time of the form 2027-01-01T10:00:00: \"" +
                                     std::string(text) + "\"");

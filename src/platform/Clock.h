@@ -30,8 +30,9 @@ double SecondsBetween(const DateTime& a, const DateTime& b);
 
 int DaysInMonth(int year, int month);
 
-// "2027-01-01T10:00:00" or "2027-01-01 10:00:00"; throws std::invalid_argument
-// on anything else, including dates that do not exist.
+// "2027-01-01T10:00:00" or "2027-01-01 10:00:00", seconds optional, with an optional
+// fraction of a second (dropped) and an optional "Z"; throws std::invalid_argument on
+// anything else, including dates that do not exist.
 DateTime ParseIso8601(std::string_view text);
 // "2027-01-01T10:00:00".
 std::string FormatIso8601(const DateTime& dt);

@@ -95,8 +95,12 @@ const std::vector<std::string>& Culture::KnownNames() {
 }
 
 Culture Culture::Get(std::string_view name) {
+    std::string tag(name);
+    for (char& c : tag) {
+        if (c == '_') c = '-';
+    }
     for (const auto& row : kCultures) {
-        if (EqualsIgnoreCase(name, row.name)) {
+        if (EqualsIgnoreCase(tag, row.name)) {
             return Culture(row.name, row.decimalSeparator,
                            row.monthFirst ? DateOrder::MonthDayYear : DateOrder::DayMonthYear,
                            row.dateSeparator, row.padDayMonth, row.twelveHour);

@@ -15,7 +15,8 @@ namespace sk {
 
 class Culture {
 public:
-    // "en-US", "en-GB", "de-DE", "fr-FR" or "invariant" (letter case ignored).
+    // "en-US", "en-GB", "de-DE", "fr-FR" or "invariant" (letter case ignored, "_" for
+    // "-" too).
     // Throws std::invalid_argument, listing the known names, for any other.
     static Culture Get(std::string_view name);
     // From LC_ALL, else LANG; see FromLocaleName.

@@ -581,6 +581,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     active_ = std::make_unique<Scene>(name, index);
     active_->SetLive(true);
     old.reset();
+    Module<Journal>().RecordSceneLoad(name);
     Adopt(*active_, std::move(roots));
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->OnSceneLoaded(*active_);
 }

@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Guard.h"
+#include "platform/Object.h"
 
 namespace sk {
 
@@ -29,6 +31,10 @@ public:
     template <class T>
     void Add(T* obj, void (T::*method)(Args...)) {
         Push(obj, KeyOf(method), [obj, method](Args... a) { (obj->*method)(a...); });
+        // An engine object's handler names it in fault reports, and is dropped rather
+        // than called once the object is gone without having unsubscribed.
+        if constexpr (std::is_base_of_v<Object, T>)
+            entries_.back()->life = static_cast<const Object*>(obj)->lifeToken();
     }
 
     // Removes the last subscription of obj->method, if any.
@@ -67,7 +73,12 @@ public:
         auto snapshot = entries_;
         for (auto& e : snapshot) {
             if (e->removed) continue;
-            RunGuarded("event handler", nullptr, [&] { e->fn(args...); });
+            if (e->life && !e->life->target) {
+                Remove(e->id);
+                continue;
+            }
+            RunGuarded("event handler", e->life ? e->life->target : nullptr,
+                       [&] { e->fn(args...); });
         }
     }
 
@@ -78,6 +89,7 @@ private:
         std::string key;
         Handler fn;
         bool removed = false;
+        std::shared_ptr<LifeToken> life;  // set for handlers of engine objects
     };
 
     template <class M>
@@ -88,7 +100,8 @@ private:
     }
 
     Handle Push(const void* owner, std::string key, Handler fn) {
-        auto e = std::make_shared<Entry>(Entry{++nextId_, owner, std::move(key), std::move(fn)});
+        auto e = std::make_shared<Entry>(
+            Entry{++nextId_, owner, std::move(key), std::move(fn), false, nullptr});
         entries_.push_back(e);
         return e->id;
     }

@@ -1,9 +1,7 @@
 #include "platform/Journal.h"
 
-#include "platform/Scene.h"
-
 namespace sk {
 
-void Journal::OnSceneLoaded(Scene& scene) { Record("scene " + scene.name()); }
+void Journal::RecordSceneLoad(const std::string& sceneName) { Record("scene " + sceneName); }
 
 }  // namespace sk

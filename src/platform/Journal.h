@@ -23,7 +23,9 @@ public:
         return false;
     }
     void Clear() { lines_.clear(); }
-    void OnSceneLoaded(Scene& scene) override;
+    // "scene <name>": written by the engine as a loaded scene goes live, before its
+    // objects wake, so that the effects of their first steps follow the line.
+    void RecordSceneLoad(const std::string& sceneName);
 
 private:
     std::vector<std::string> lines_;

@@ -1,6 +1,10 @@
 #include "platform/Object.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <string>
 
 #include "platform/Ref.h"
 
@@ -17,8 +21,14 @@ Object::Object() : life_(std::make_shared<LifeToken>()), instanceId_(nextInstanc
 Object::~Object() { life_->target = nullptr; }
 
 void ThrowMissingReference(const char* typeName) {
-    throw MissingReferenceError(std::string("MissingReferenceError: a reference of type ") +
-                                typeName + " is not set or its object was destroyed");
+    // typeid names are mangled; the log should say "GameObject", not "N2sk10GameObjectE".
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeName;
+    std::free(demangled);
+    if (name.rfind("sk::", 0) == 0) name.erase(0, 4);
+    throw MissingReferenceError("MissingReferenceError: a reference of type " + name +
+                                " is not set or its object was destroyed");
 }
 
 }  // namespace sk

@@ -153,8 +153,9 @@ void ReadPersistentCall(const Value& v, LoadContext& ctx, const std::string& poi
         [call, context, componentPointer, methodPointer](GameObject& go) -> std::string {
             Component* c = FindComponentNamed(go, call->component);
             if (!c)
-                context->Fail(componentPointer,
-                              "an object with a " + call->component + " component at " + go.path());
+                context->Fail(componentPointer, "an object with " +
+                                                    detail::WithArticle(call->component) +
+                                                    " component at " + go.path());
             if (!c->HasMethod(call->method)) {
                 SlotCollector slots;
                 c->CollectSlots(slots);
@@ -193,6 +194,12 @@ std::string PointerChild(const std::string& pointer, std::string_view key) {
             out += ch;
     }
     return out;
+}
+
+std::string WithArticle(const std::string& noun) {
+    bool vowel =
+        !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + noun;
 }
 
 std::string TypeDisplayName(const std::type_info& type) {
@@ -332,7 +339,7 @@ std::string AssignComponentByType(GameObject& go, const std::type_info& type, co
     // typeName is what the compiler calls the type; prefer the registered name.
     std::string name = TypeDisplayName(type);
     if (name.empty()) name = typeName;
-    return "an object with a " + name + " component at " + go.path();
+    return "an object with " + WithArticle(name) + " component at " + go.path();
 }
 
 std::string ExpectedEnum(const std::string_view* names, size_t n) {

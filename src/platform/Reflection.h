@@ -237,6 +237,8 @@ concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
 
 // "pointer/key" with the key escaped as a JSON pointer token.
 std::string PointerChild(const std::string& pointer, std::string_view key);
+// "a Button", "an Image".
+std::string WithArticle(const std::string& noun);
 // The registered name of a type, or its readable C++ name.
 std::string TypeDisplayName(const std::type_info& type);
 Value NumberToValue(double v);

@@ -500,7 +500,7 @@ void LoadSession::ApplyOverrides(GameObject& root, const Value& overrides,
                 std::string tp = PointerChild(kp, typeName);
                 Component* component = FindComponentNamed(target, typeName);
                 if (!component)
-                    Fail(tp, "a " + typeName + " component on " + target.path() +
+                    Fail(tp, detail::WithArticle(typeName) + " component on " + target.path() +
                                  " (components are given by type name)");
                 if (component == &target.transform())
                     Fail(tp,

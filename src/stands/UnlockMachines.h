@@ -1,10 +1,12 @@
-// The stand purchase: restores stored purchases of locked stands and keeps the
-// arrows that tell when a locked stand's price can be paid.
+// The stand purchase: keeps each listed stand bought or locked, sells locked stands
+// for their price, restores stored purchases and keeps the arrows that tell when a
+// locked stand's price can be paid.
 #pragma once
 
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Text.h"
 #include "stands/MachineDetails.h"
@@ -20,8 +22,14 @@ public:
     // Enables every stand whose purchase is stored, then shows each locked stand's
     // arrow while the coins exceed its price.
     void UnlockMachineArrow();
+    // Buys the stand when the coins reach its price; otherwise shows the message.
+    void OnUnlockButtonDown(const Ref<MainMachine>& mainMachine,
+                            const Ref<GameObject>& unlockCanvas, const Ref<GameObject>& table);
+    // Pops the "Not Enough Coins!" label up and down again over two seconds.
+    void SetTextNotEnoughCoins();
 
     void Awake() override;
+    void Start() override;
 
     template <class V>
     void Reflect(V& v) {
@@ -29,6 +37,7 @@ public:
         v.Field("machineDetalsList", machineDetalsList);
         v.Field("notEnoughCoins", notEnoughCoins);
         v.Method("UnlockMachineArrow", &UnlockMachines::UnlockMachineArrow);
+        v.Method("SetTextNotEnoughCoins", &UnlockMachines::SetTextNotEnoughCoins);
     }
 
 private:

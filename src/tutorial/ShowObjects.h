@@ -1,17 +1,34 @@
 // The tutorial task "open the lemonade crate". The lemonade stand announces each
-// opened crate through `boxOpenEvent`.
+// opened crate through `boxOpenEvent`; the task listens only while its object is
+// shown, that is while it is the current task.
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/Event.h"
+#include "tutorial/FtueItemBase.h"
 
 namespace sk {
 
-class ShowObjects : public Component {
+class ShowObjects : public FtueItemBase {
     SK_TYPE(ShowObjects)
 public:
     // Raised by the lemonade stand after one of its crates was opened.
     static inline Event<> boxOpenEvent;
+
+    void Activate() override;
+    void TaskCompleted() override;
+    void OnBoxOpen();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    template <class V>
+    void Reflect(V& v) {
+        FtueItemBase::Reflect(v);
+        v.Method("OnBoxOpen", &ShowObjects::OnBoxOpen);
+    }
+
+private:
+    void CloseButtonPressed();
 };
 
 }  // namespace sk

@@ -2,6 +2,7 @@
 // land on the picture, and the first level as the player sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -228,8 +229,11 @@ class FirstLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine probe;
-        if (probe.buildList().empty()) GTEST_SKIP() << "no scene in the build list";
-        scene = probe.buildList().front();
+        // The build list starts with the start-up scenes; the first level comes after them.
+        const std::vector<std::string>& list = probe.buildList();
+        if (std::find(list.begin(), list.end(), "TenvorGameScene") == list.end())
+            GTEST_SKIP() << "no first level scene in the build list";
+        scene = "TenvorGameScene";
     }
     std::string scene;
 };

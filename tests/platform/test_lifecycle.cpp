@@ -1,14 +1,21 @@
 // Lifecycle order, execution order, routines, delayed calls, Ref and fault isolation.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 
 namespace sk {
 
@@ -159,8 +166,9 @@ TEST_F(LifecycleTest, FaultInOneCallbackIsLoggedAndTheNextStillRuns) {
     EXPECT_EQ(steps.back(), "A.Start");
     ASSERT_EQ(logs.entries.size(), 1u);
     EXPECT_EQ(logs.entries[0].level, LogLevel::Error);
-    EXPECT_NE(logs.entries[0].text.find("MissingReferenceError"), std::string::npos);
-    EXPECT_NE(logs.entries[0].text.find("Start"), std::string::npos);
+    EXPECT_EQ(logs.entries[0].text,
+              "MissingReferenceError: a reference of type GameObject is not set or its object "
+              "was destroyed (in Start)");
     EXPECT_EQ(logs.entries[0].context, "A (Faulty)");
 }
 
@@ -198,6 +206,47 @@ TEST_F(LifecycleTest, MemberHandlersAreRemovedByIdentity) {
     ev.Raise();
     EXPECT_EQ(a.hits, 100);
     EXPECT_EQ(b.hits, 1);
+}
+
+namespace {
+
+// Subscribes on enable and, by mistake, never unsubscribes.
+class Listener : public Component {
+    SK_TYPE(Listener)
+public:
+    static inline Event<> changed;
+    int hits = 0;
+    bool fail = false;
+    void OnEnable() override { changed.Add(this, &Listener::OnChanged); }
+    void OnChanged() {
+        ++hits;
+        if (fail) throw std::runtime_error("boom");
+    }
+    template <class V>
+    void Reflect(V&) {}
+};
+
+SK_REGISTER_COMPONENT(Listener, 0);
+
+}  // namespace
+
+TEST_F(LifecycleTest, HandlersOfEngineObjectsNameThemAndEndWithThem) {
+    Engine engine;
+    Listener& kept = GameObject::Create("Kept").AddComponent<Listener>();
+    Listener& gone = GameObject::Create("Gone").AddComponent<Listener>();
+    kept.fail = true;
+    Listener::changed.Raise();
+    ASSERT_EQ(logs.entries.size(), 1u);
+    EXPECT_EQ(logs.entries[0].context, "Kept (Listener)");
+    EXPECT_NE(logs.entries[0].text.find("event handler"), std::string::npos);
+
+    Destroy(gone.gameObject());
+    engine.Frame(kStep);
+    // The destroyed listener's handler is dropped, not called on freed memory.
+    Listener::changed.Raise();
+    EXPECT_EQ(kept.hits, 2);
+    EXPECT_EQ(Listener::changed.SubscriberCount(), 1u);
+    Listener::changed.Clear();
 }
 
 namespace {
@@ -335,6 +384,57 @@ TEST_F(LifecycleTest, QuitRunsQuitStepsThenUnloads) {
     steps.clear();
     engine.Quit();
     EXPECT_EQ(steps, (std::vector<std::string>{"A.Quit", "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadsWaitForTheEndOfTheFrameAndKeepWhatWasMarked) {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("sk-lifecycle-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::create_directories(dir + "/scenes");
+    auto write = [&](const std::string& rel, const std::string& text) {
+        std::ofstream(dir + "/" + rel) << text;
+    };
+    write("scenes/build.json", R"(["One", "Two"])");
+    write("scenes/One.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe"}]},
+                                             {"name": "Local", "components": [{"type": "Probe"}]}]})");
+    write("scenes/Two.json",
+          R"({"objects": [{"name": "Fresh", "components": [{"type": "Probe"}]}]})");
+    {
+        Engine engine(EngineConfig{dir, 0});
+        engine.LoadSceneNow("One");
+        engine.Frame(kStep);
+        GameObject& keeper = *GameObject::Find("Keeper");
+        Ref<GameObject> local = GameObject::Find("Local");
+        DontDestroyOnLoad(keeper);
+        Time::SetTimeScale(0.5f);
+
+        steps.clear();
+        SceneManager::LoadScene(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "One");
+        engine.Frame(kStep);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Two");
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+        EXPECT_EQ(steps, (std::vector<std::string>{"Local.OnDisable", "Local.OnDestroy",
+                                                   "Fresh.Awake", "Fresh.OnEnable"}));
+        EXPECT_FALSE(local);
+        EXPECT_EQ(GameObject::Find("Keeper"), &keeper);
+        EXPECT_EQ(Time::timeScale(), 0.5f);
+        EXPECT_EQ(engine.Module<Journal>().lines(),
+                  (std::vector<std::string>{"scene One", "scene Two"}));
+
+        // A scene that is not there, or no scene at that index: logged, nothing changes.
+        steps.clear();
+        SceneManager::LoadScene("Missing");
+        engine.Frame(kStep);
+        SceneManager::LoadScene(7);
+        engine.Frame(kStep);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Two");
+        EXPECT_EQ(steps, (std::vector<std::string>{"Fresh.Start"}));
+        ASSERT_EQ(logs.entries.size(), 2u);
+        EXPECT_NE(logs.entries[0].text.find("scenes/Missing.json"), std::string::npos);
+        EXPECT_EQ(logs.entries[1].text, "no scene at build index 7");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LifecycleTest, TransformKeepsWorldPoseWhenReparented) {

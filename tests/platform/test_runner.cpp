@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +81,18 @@ public:
 };
 
 SK_REGISTER_COMPONENT(RunnerProbe, 0);
+
+// Makes itself heard as its scene comes up, as a music source does.
+class NoisyProbe : public Component {
+    SK_TYPE(NoisyProbe)
+public:
+    void Awake() override { Journal::Write("noisy awake"); }
+    void Start() override { Journal::Write("noisy start"); }
+    template <class V>
+    void Reflect(V&) {}
+};
+
+SK_REGISTER_COMPONENT(NoisyProbe, 0);
 
 const char* kProbeScene = R"({
   "objects": [
@@ -276,6 +290,58 @@ journal
               ScriptRunner::kOk)
         << err_.str();
     EXPECT_EQ(out_.str(), "scene Probe\n");
+}
+
+TEST_F(RunnerTest, ASceneLineComesBeforeWhatItsObjectsDoAsTheyWake) {
+    Write("assets/scenes/Noisy.json",
+          R"({"objects": [{"name": "Horn", "components": [{"type": "NoisyProbe"}]}]})");
+    EXPECT_EQ(Run("scene Noisy\nscene Probe\njournal\n"), ScriptRunner::kOk) << err_.str();
+    EXPECT_EQ(out_.str(), "scene Noisy\nnoisy awake\nnoisy start\nscene Probe\n");
+}
+
+// Sets an environment variable for a scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(RunnerTest, WithoutADataDirectoryAFreshTemporaryOneIsUsedAndRemoved) {
+    std::filesystem::path tmp = root_ / "tmp";
+    std::filesystem::create_directories(tmp);
+    // The command line takes the game's assets unless told otherwise.
+    ScopedEnv tmpdir("TMPDIR", tmp.string());
+    ScopedEnv assets("STALLKEEPER_ASSETS", options_.assetsDir.string());
+    Write("fresh.sim",
+          "expect-no-pref coins\npref-set coins int 3\nlaunch\nexpect-pref coins == 3\n");
+    std::string script = (root_ / "fresh.sim").string();
+    std::vector<std::string> argv{"stallkeeper-sim", script};
+    std::vector<char*> ptrs;
+    for (auto& a : argv) ptrs.push_back(a.data());
+    testing::internal::CaptureStderr();
+    int first = RunSimulator(int(ptrs.size()), ptrs.data());
+    int second = RunSimulator(int(ptrs.size()), ptrs.data());  // starts fresh again
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, ScriptRunner::kOk) << log;
+    EXPECT_EQ(second, ScriptRunner::kOk) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    // And it was made there: with no usable temporary folder the run cannot start.
+    ScopedEnv broken("TMPDIR", script);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunSimulator(int(ptrs.size()), ptrs.data()), ScriptRunner::kScriptError);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(RunnerTest, CommandLineRejectsBadOptions) {

@@ -132,10 +132,13 @@ TEST(DateTime, SecondsBetweenAndOrdering) {
 TEST(DateTime, ParsesIso8601AndRejectsBadText) {
     EXPECT_EQ(ParseIso8601("2027-01-01T10:00:00"), (DateTime{2027, 1, 1, 10, 0, 0}));
     EXPECT_EQ(ParseIso8601("2028-02-29 23:59:59"), (DateTime{2028, 2, 29, 23, 59, 59}));
+    EXPECT_EQ(ParseIso8601("2027-01-01T10:05"), (DateTime{2027, 1, 1, 10, 5, 0}));
+    EXPECT_EQ(ParseIso8601("2027-01-01T10:00:07.250Z"), (DateTime{2027, 1, 1, 10, 0, 7}));
     EXPECT_EQ(FormatIso8601(DateTime{2027, 3, 4, 5, 6, 7}), "2027-03-04T05:06:07");
     for (const char* bad :
          {"2027-02-29T00:00:00", "2027-13-01T00:00:00", "2027-01-01T24:00:00", "2027-1-01T10:00:00",
-          "2027-01-01T10:00", "2027-01-01T10:00:00Z", "2027-01-01X10:00:00", ""}) {
+          "2027-01-01T10", "2027-01-01T10:00:00.", "2027-01-01T10:00:00+02:00",
+          "2027-01-01T10:00:00ZZ", "2027-01-01X10:00:00", ""}) {
         EXPECT_THROW(ParseIso8601(bad), std::invalid_argument) << bad;
     }
 }

@@ -125,6 +125,7 @@ int64_t ParseInteger(const std::string& text, const std::string& what, int64_t l
     int64_t v = 0;
     const char* first = text.data();
     const char* last = first + text.size();
+    if (text.size() > 1 && text[0] == '+') ++first;
     auto res = std::from_chars(first, last, v);
     if (text.empty() || res.ec != std::errc() || res.ptr != last || v < lo || v > hi)
         Fail(what + " must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
@@ -140,15 +141,21 @@ Value ParseJson(const std::string& text) {
     }
 }
 
-// 1e-4, absolute or relative: float fields carry rounding that a script should not
-// have to spell out.
+// Within 1e-4, or a millionth of their size: float fields carry rounding that a script
+// should not have to spell out, while large amounts still compare to the unit.
 bool NumbersClose(double a, double b) {
     double d = std::fabs(a - b);
-    return d <= 1e-4 || d <= 1e-4 * std::max(std::fabs(a), std::fabs(b));
+    return d <= 1e-4 || d <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Integers (coins, prices, levels) compare exactly; any other number within rounding.
+bool NumbersEqual(const Value& a, const Value& b) {
+    if (a.IsInt() && b.IsInt()) return a.AsInt() == b.AsInt();
+    return NumbersClose(a.AsDouble(), b.AsDouble());
 }
 
 bool ValuesEqual(const Value& a, const Value& b) {
-    if (a.IsNumber() && b.IsNumber()) return NumbersClose(a.AsDouble(), b.AsDouble());
+    if (a.IsNumber() && b.IsNumber()) return NumbersEqual(a, b);
     if (a.kind() != b.kind()) return false;
     if (a.IsArray()) {
         const auto& x = a.AsArray();
@@ -177,9 +184,23 @@ void CheckOp(const std::string& op) {
     Fail("unknown comparison " + op + " (one of == != < <= > >= contains)");
 }
 
+// Euler angles as turns: -90 and 270 are the same angle.
+bool AnglesEqual(const Value& a, const Value& b) {
+    if (!a.IsArray() || !b.IsArray() || a.AsArray().size() != b.AsArray().size()) return false;
+    for (size_t i = 0; i < a.AsArray().size(); ++i) {
+        const Value &x = a.AsArray()[i], &y = b.AsArray()[i];
+        if (!x.IsNumber() || !y.IsNumber()) return false;
+        double d = std::fmod(std::fabs(x.AsDouble() - y.AsDouble()), 360.0);
+        if (std::min(d, 360.0 - d) > 1e-3) return false;
+    }
+    return true;
+}
+
 // Whether `actual OP expected` holds. Script errors (an operand no comparison of that
 // kind takes) end the script with status 2.
-bool Compare(const Value& actual, const std::string& op, const Value& expected) {
+bool Compare(const Value& actual, const std::string& op, const Value& expected,
+             bool angles = false) {
+    if (angles && (op == "==" || op == "!=")) return AnglesEqual(actual, expected) == (op == "==");
     if (op == "==") return ValuesEqual(actual, expected);
     if (op == "!=") return !ValuesEqual(actual, expected);
     if (op == "contains") {
@@ -196,7 +217,14 @@ bool Compare(const Value& actual, const std::string& op, const Value& expected) 
     if (expected.IsNumber()) {
         if (!actual.IsNumber()) return false;
         double a = actual.AsDouble(), b = expected.AsDouble();
-        bool close = NumbersClose(a, b);
+        bool close = NumbersEqual(actual, expected);
+        if (actual.IsInt() && expected.IsInt()) {
+            int64_t x = actual.AsInt(), y = expected.AsInt();
+            if (op == "<") return x < y;
+            if (op == "<=") return x <= y;
+            if (op == ">") return x > y;
+            return x >= y;
+        }
         if (op == "<") return a < b && !close;
         if (op == "<=") return a < b || close;
         if (op == ">") return a > b && !close;
@@ -287,24 +315,40 @@ std::optional<FieldSlot> FindSlot(Reflected& r, const std::vector<std::string>& 
     return slot;
 }
 
-// A component's value at a dotted path; `enabled` is the component's enabled flag.
-// Past the last reflected step (a value type with no slots of its own), the path
-// goes on through the value's JSON members and elements.
-std::optional<Value> ReadField(Component& c, const std::vector<std::string>& path,
+// A component's (or an asset's) value at a dotted path; `enabled` is a component's
+// enabled flag. A reference leads on into its target's fields; past the last
+// reflected step (a value type with no slots of its own), the path goes on through
+// the value's JSON members and elements.
+std::optional<Value> ReadField(Reflected& r, const std::vector<std::string>& path,
                                std::string& error, bool* noSuchField = nullptr) {
-    if (path.size() == 1 && path[0] == "enabled") {
-        std::vector<FieldSlot> fields = c.Fields();
-        if (!c.FindField(fields, "enabled")) {
+    if (auto* c = dynamic_cast<Component*>(&r); c && path.size() == 1 && path[0] == "enabled") {
+        std::vector<FieldSlot> fields = c->Fields();
+        if (!c->FindField(fields, "enabled")) {
             if (noSuchField) *noSuchField = false;
-            return Value(c.enabled());
+            return Value(c->enabled());
         }
     }
     size_t taken = 0;
-    auto slot = FindSlot(c, path, error, noSuchField, true, &taken);
+    auto slot = FindSlot(r, path, error, noSuchField, true, &taken);
     if (!slot) return std::nullopt;
-    Value v = slot->ops->toValue(slot->ptr);
     std::string walked;
     for (size_t i = 0; i < taken; ++i) walked += (i ? "." : "") + path[i];
+    // A reference to a component or an asset leads on into that one's fields.
+    if (taken < path.size() && slot->ops->refTarget) {
+        Object* o = slot->ops->refTarget(slot->ptr);
+        auto* target = dynamic_cast<Reflected*>(o);
+        if (!o) {
+            error = walked + " is null, which has no part " + path[taken];
+            return std::nullopt;
+        }
+        if (target) {
+            std::vector<std::string> rest(path.begin() + std::ptrdiff_t(taken), path.end());
+            auto v = ReadField(*target, rest, error);
+            if (!v) error = walked + ": " + error;
+            return v;
+        }
+    }
+    Value v = slot->ops->toValue(slot->ptr);
     for (size_t i = taken; i < path.size(); ++i) {
         const Value* next = nullptr;
         if (v.IsObject()) {
@@ -352,16 +396,20 @@ bool ParseSelector(const std::string& text, Selector& out) {
     return true;
 }
 
-// A condition compares texts: a text field as it is, any other value as JSON. A
-// number also matches a number written another way ("2" for 2.0).
+// A condition compares texts: a text field as it is (or as a JSON string literal, for
+// texts with brackets or blanks), any other value as JSON, numbers as expect does.
 bool ConditionMatches(const Value& v, const std::string& text) {
-    if (v.IsString()) return v.AsString() == text;
-    if (v.Dump() == text) return true;
-    if (!v.IsNumber()) return false;
-    double d = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), d);
-    return !text.empty() && res.ec == std::errc() && res.ptr == text.data() + text.size() &&
-           NumbersClose(v.AsDouble(), d);
+    std::optional<Value> parsed;
+    try {
+        parsed = Value::Parse(text);
+    } catch (const std::exception&) {
+    }
+    if (v.IsString()) {
+        if (v.AsString() == text) return true;
+        return text.size() >= 2 && text.front() == '"' && parsed && parsed->IsString() &&
+               parsed->AsString() == v.AsString();
+    }
+    return parsed && ValuesEqual(v, *parsed);
 }
 
 // Keeps the log lines for expect-log and shows them on the runner's error stream.
@@ -502,6 +550,14 @@ struct ScriptRunner::Impl {
         return text.substr(t[first].begin, t.back().end - t[first].begin);
     }
 
+    // The arguments from `first` on, one blank between them: a line written without
+    // its quotes reads as the same line.
+    static std::string JoinFrom(const std::vector<Token>& t, size_t first) {
+        std::string s;
+        for (size_t i = first; i < t.size(); ++i) s += (i > first ? " " : "") + t[i].text;
+        return s;
+    }
+
     std::vector<std::string> JournalLines() {
         std::vector<std::string> lines = pastJournal;
         if (host->running())
@@ -591,7 +647,8 @@ struct ScriptRunner::Impl {
             if (auto found = Select(e, *type, sel, index, whole)) return *found;
             if (bracketed) Fail(whole + " names nothing: no such " + Nth(index) + sel.type);
         }
-        // A hierarchy path, in every loaded scene.
+        // A hierarchy path, in every loaded scene; a leading slash names the root.
+        if (text.size() > 1 && text[0] == '/') text.erase(0, 1);
         int64_t seen = 0;
         for (GameObject* go : AllObjects(e))
             if (go->path() == text && ++seen == index) return {go, nullptr};
@@ -630,6 +687,13 @@ struct ScriptRunner::Impl {
                     bool noSuchField = false;
                     auto v =
                         ReadField(*c, Split(sel.conditions[k].first, '.'), error, &noSuchField);
+                    // A field the component lacks may be one of its object's.
+                    if (noSuchField) {
+                        if (auto own = ObjectProperty(*go, sel.conditions[k].first)) {
+                            v = own;
+                            noSuchField = false;
+                        }
+                    }
                     if (noSuchField)
                         unknownField[k] = error;
                     else
@@ -677,8 +741,8 @@ struct ScriptRunner::Impl {
         Fail(walked + "->" + step + " refers to " + o->DescribeForLog() + ", not a scene object");
     }
 
-    Value Property(const Target& t, const std::string& prop, const std::string& targetText) {
-        GameObject& go = *t.object;
+    // The object's own properties; nullopt for any other name.
+    static std::optional<Value> ObjectProperty(GameObject& go, const std::string& prop) {
         Transform& tr = go.transform();
         if (prop == "active") return Value(go.activeSelf());
         if (prop == "activeInHierarchy") return Value(go.activeInHierarchy());
@@ -690,11 +754,17 @@ struct ScriptRunner::Impl {
         if (prop == "localScale") return Vec(tr.localScale);
         if (prop == "eulerAngles") return Vec(tr.eulerAngles());
         if (prop == "localEulerAngles") return Vec(tr.localEulerAngles());
+        return std::nullopt;
+    }
+
+    Value Property(const Target& t, const std::string& prop, const std::string& targetText) {
+        GameObject& go = *t.object;
+        if (auto v = ObjectProperty(go, prop)) return *v;
         size_t dot = prop.find('.');
         if (dot == std::string::npos)
             Fail("unknown property " + prop +
-                 " (active, activeInHierarchy, name, position, localScale, eulerAngles or "
-                 "Component.field)");
+                 " (active, activeInHierarchy, name, tag, layer, position, localPosition, "
+                 "localScale, eulerAngles, localEulerAngles or Component.field)");
         std::string typeName = prop.substr(0, dot);
         const TypeInfo* type = ComponentType(typeName);
         if (!type) Fail(prop + ": there is no component type " + typeName);
@@ -730,10 +800,12 @@ struct ScriptRunner::Impl {
             // command looks.
             RunFrames(1);
         } else if (cmd == "scene" || cmd == "scene-index") {
-            NeedArgs(t, 1, 1, cmd == "scene" ? "scene NAME" : "scene-index N");
+            // A scene name with blanks may go without its quotes.
+            NeedArgs(t, 1, cmd == "scene" ? t.size() : 1,
+                     cmd == "scene" ? "scene NAME" : "scene-index N");
             if (!host->running()) StartEngine(cmd);
             Engine& e = host->engine();
-            std::string name = t[1].text;
+            std::string name = JoinFrom(t, 1);
             if (cmd == "scene-index") {
                 const auto& list = e.buildList();
                 int64_t i = ParseInteger(t[1].text, "the build index", 0, 1000000);
@@ -778,7 +850,13 @@ struct ScriptRunner::Impl {
             if (!rect)
                 Fail("click: " + Describe(t[1].text, *target.object) +
                      " is not a UI element (no RectTransform)");
-            Press(rect->GetScreenRect().center());
+            // A finger on a button that moves (a menu popping open) stays on it.
+            Ref<RectTransform> element(rect);
+            FeedPointer(true, rect->GetScreenRect().center());
+            RunFrames(1);
+            if (!host->running()) return;
+            FeedPointer(false, element ? element->GetScreenRect().center() : pointerPosition);
+            RunFrames(1);
         } else if (cmd == "pointer-down" || cmd == "pointer-move" || cmd == "pointer-up") {
             NeedArgs(t, 2, 2, (cmd + " X Y").c_str());
             Vector2 p{float(ParseNumber(t[1].text, "X")), float(ParseNumber(t[2].text, "Y"))};
@@ -805,12 +883,13 @@ struct ScriptRunner::Impl {
             Value expected = ParseJson(raw);
             Engine& e = Game(cmd);
             Value actual = Property(Resolve(e, t[1].text), t[2].text, t[1].text);
-            if (!Compare(actual, t[3].text, expected))
+            bool angles = t[2].text == "eulerAngles" || t[2].text == "localEulerAngles";
+            if (!Compare(actual, t[3].text, expected, angles))
                 Unmet(t[1].text + " " + t[2].text + " " + t[3].text + " " + raw, actual.Dump());
         } else if (cmd == "pref-get") {
-            NeedArgs(t, 1, 1, "pref-get KEY");
+            NeedArgs(t, 1, t.size(), "pref-get KEY");
             WithPrefs([&](PrefsStore& s) {
-                out << PrefValue(s, t[1].text).Dump() << '\n' << std::flush;
+                out << PrefValue(s, JoinFrom(t, 1)).Dump() << '\n' << std::flush;
             });
         } else if (cmd == "pref-set") {
             NeedArgs(t, 3, 3, "pref-set KEY int|float|string VALUE");
@@ -831,8 +910,8 @@ struct ScriptRunner::Impl {
                 Fail("pref-set: the type is int, float or string, not " + kind);
             }
         } else if (cmd == "pref-delete") {
-            NeedArgs(t, 1, 1, "pref-delete KEY");
-            WithPrefs([&](PrefsStore& s) { s.DeleteKey(t[1].text); });
+            NeedArgs(t, 1, t.size(), "pref-delete KEY");
+            WithPrefs([&](PrefsStore& s) { s.DeleteKey(JoinFrom(t, 1)); });
         } else if (cmd == "expect-pref") {
             if (t.size() < 4) Fail("usage: expect-pref KEY OP VALUE");
             CheckOp(t[2].text);
@@ -844,20 +923,22 @@ struct ScriptRunner::Impl {
             if (actual.IsNull()) Unmet(what, "no such key");
             if (!Compare(actual, t[2].text, expected)) Unmet(what, actual.Dump());
         } else if (cmd == "expect-no-pref") {
-            NeedArgs(t, 1, 1, "expect-no-pref KEY");
+            NeedArgs(t, 1, t.size(), "expect-no-pref KEY");
+            std::string key = JoinFrom(t, 1);
             Value actual;
-            WithPrefs([&](PrefsStore& s) { actual = PrefValue(s, t[1].text); });
-            if (!actual.IsNull()) Unmet("no pref " + t[1].text, actual.Dump());
+            WithPrefs([&](PrefsStore& s) { actual = PrefValue(s, key); });
+            if (!actual.IsNull()) Unmet("no pref " + key, actual.Dump());
         } else if (cmd == "expect-journal" || cmd == "expect-no-journal") {
-            NeedArgs(t, 1, 1, (cmd + " \"LINE\"").c_str());
+            if (t.size() < 2) Fail("usage: " + cmd + " \"LINE\"");
+            std::string wanted = JoinFrom(t, 1);
             auto lines = JournalLines();
-            bool found = std::find(lines.begin(), lines.end(), t[1].text) != lines.end();
+            bool found = std::find(lines.begin(), lines.end(), wanted) != lines.end();
             if (cmd == "expect-journal" && !found) {
-                Unmet("the journal line " + Quote(t[1].text),
+                Unmet("the journal line " + Quote(wanted),
                       "none among " + std::to_string(lines.size()) + " lines" + Listing(lines));
             }
             if (cmd == "expect-no-journal" && found)
-                Unmet("no journal line " + Quote(t[1].text), "one");
+                Unmet("no journal line " + Quote(wanted), "one");
         } else if (cmd == "journal") {
             NeedArgs(t, 0, 0, "journal");
             for (const auto& l : JournalLines()) out << l << '\n';
@@ -868,15 +949,16 @@ struct ScriptRunner::Impl {
             if (host->running()) host->engine().Module<sk::Journal>().Clear();
             logSink.entries.clear();
         } else if (cmd == "expect-log" || cmd == "expect-no-log") {
-            NeedArgs(t, 2, 2, (cmd + " info|warning|error \"TEXT\"").c_str());
+            if (t.size() < 3) Fail("usage: " + cmd + " info|warning|error \"TEXT\"");
             LogLevel level = ParseLevel(t[1].text);
+            std::string wanted = JoinFrom(t, 2);
             bool found = false;
             for (const LogEntry& e : logSink.entries)
                 if (e.level == level &&
-                    (e.text == t[2].text ||
-                     (!e.context.empty() && e.text + " (" + e.context + ")" == t[2].text)))
+                    (e.text == wanted ||
+                     (!e.context.empty() && e.text + " (" + e.context + ")" == wanted)))
                     found = true;
-            std::string what = std::string(LogLevelName(level)) + " log line " + Quote(t[2].text);
+            std::string what = std::string(LogLevelName(level)) + " log line " + Quote(wanted);
             if (cmd == "expect-log" && !found) {
                 std::vector<std::string> lines;
                 for (const LogEntry& e : logSink.entries)

@@ -1,0 +1,17 @@
+// A placeholder for in-app purchases: a scene that holds it gets no behaviour.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace sk {
+
+class Iapmanager : public Component {
+    SK_TYPE(Iapmanager)
+public:
+    template <class V>
+    void Reflect(V& v) {
+        Component::Reflect(v);
+    }
+};
+
+}  // namespace sk

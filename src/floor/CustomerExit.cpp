@@ -1,0 +1,7 @@
+#include "floor/CustomerExit.h"
+
+namespace sk {
+
+SK_REGISTER_COMPONENT(CustomerExit, 0);
+
+}  // namespace sk

@@ -1,0 +1,37 @@
+#include "floor/RemoveCashierBox.h"
+
+#include "audio/SoundManager.h"
+#include "floor/CashierDataScript.h"
+#include "floor/CashierPrepareOrder.h"
+#include "floor/CashierTakeOrder.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+
+namespace sk {
+
+void RemoveCashierBox::Update() {
+    if (!box->activeSelf() || !Input::PointerDown()) return;
+    Camera* camera = Camera::main();
+    if (!camera) ThrowMissingReference("Camera");
+    RaycastHit hit;
+    if (!Physics::Raycast(camera->ScreenPointToRay(Input::pointerPosition()), hit)) return;
+    if (!hit.collider || &hit.collider->gameObject() != &gameObject()) return;
+    Unpack();
+}
+
+void RemoveCashierBox::Unpack() {
+    cashierDataScript->SetEnabled(true);
+    SoundManager::Instance->OnCrateOpenSound();
+    SoundManager::Instance->PlayStrongvibration();
+    cashierAnim->SetEnabled(true);
+    unlockCashierParticle->Play();
+    box->SetActive(false);
+    gameObject().SetActive(false);
+    CashierPrepareOrder::Instance->AddInstantiatedCustomer(*cashierDataScript);
+    CashierTakeOrder::Instance->AddInstantiatedCustomer(*cashierDataScript);
+}
+
+SK_REGISTER_COMPONENT(RemoveCashierBox, 0);
+
+}  // namespace sk
