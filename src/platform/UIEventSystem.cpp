@@ -64,7 +64,7 @@ void CollectTree(const GameObject& go, const Canvas& canvas, bool raycastTargets
 
 }  // namespace
 
-std::vector<Graphic*> UIEventSystem::Collect(bool raycastTargetsOnly) const {
+std::vector<Canvas*> UIEventSystem::ActiveCanvases() {
     std::vector<Canvas*> canvases;
     for (Scene* scene : Engine::Current().loadedScenes()) {
         if (!scene->isLive()) continue;
@@ -76,6 +76,11 @@ std::vector<Graphic*> UIEventSystem::Collect(bool raycastTargetsOnly) const {
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
+    return canvases;
+}
+
+std::vector<Graphic*> UIEventSystem::Collect(bool raycastTargetsOnly) const {
+    std::vector<Canvas*> canvases = ActiveCanvases();
     std::vector<Graphic*> out;
     for (const Canvas* canvas : canvases)
         CollectTree(canvas->gameObject(), *canvas, raycastTargetsOnly, out);

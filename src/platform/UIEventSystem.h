@@ -42,6 +42,10 @@ public:
     // ancestor, if that one is clickable; otherwise nullptr.
     static Button* ButtonFor(const Graphic* graphic);
 
+    // Enabled canvases on active objects of the loaded scenes, in drawing order
+    // (sorting order, then scene order).
+    static std::vector<Canvas*> ActiveCanvases();
+
     // The button held down since the last press, if any.
     Button* pressedButton() const;
 

@@ -328,18 +328,8 @@ void SceneDrawer::AddPolygon(const View& view, const Vector3* pts, int count, SD
 void SceneDrawer::DrawUi() {
     // Canvases and their trees in the event system's order, so that what is drawn on
     // top is what takes the pointer.
-    std::vector<Canvas*> canvases;
-    for (Scene* scene : Engine::Current().loadedScenes()) {
-        if (!scene->isLive()) continue;
-        for (GameObject* go : scene->allObjects())
-            if (auto* canvas = go->GetComponent<Canvas>();
-                canvas && canvas->enabled() && go->activeInHierarchy())
-                canvases.push_back(canvas);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Canvas* canvas : canvases) DrawCanvasTree(canvas->gameObject(), *canvas);
+    for (Canvas* canvas : UIEventSystem::ActiveCanvases())
+        DrawCanvasTree(canvas->gameObject(), *canvas);
 }
 
 namespace {
