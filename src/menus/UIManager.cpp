@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "audio/SoundManager.h"
@@ -283,7 +285,13 @@ int64_t UIManager::GetRewardAmount(int64_t seconds) const {
 float UIManager::SecondsToHours(int64_t seconds) {
     const Culture& culture = Engine::Current().culture();
     const float hours = static_cast<float>(seconds) / 3600.0f;
-    return culture.ParseFloat(culture.FormatFixed1(hours)).value_or(hours);
+    // A single-precision quotient carries seven significant digits into the one-decimal
+    // text: 1260 seconds are 0.3499999940 in binary but 0.3500000 in those digits, so
+    // they read 0.4 hours, not 0.3.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.6e", static_cast<double>(hours));
+    const double rounded = std::strtod(digits, nullptr);
+    return culture.ParseFloat(culture.FormatFixed1(rounded)).value_or(hours);
 }
 
 int32_t UIManager::TimeDifferenceInSeconds(const DateTime& startTime, const DateTime& endTime) {

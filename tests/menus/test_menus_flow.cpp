@@ -26,8 +26,9 @@ TEST(OfflineEarningsTest, HoursKeepOneDecimalInTheCulture) {
         int64_t seconds;
         float hours;
     };
-    const Case cases[] = {{0, 0.0f},    {59, 0.0f},   {60, 0.0f},   {179, 0.0f},  {180, 0.1f},
-                          {3600, 1.0f}, {5400, 1.5f}, {9000, 2.5f}, {10800, 3.0f}};
+    const Case cases[] = {{0, 0.0f},    {59, 0.0f},   {60, 0.0f},   {179, 0.0f},
+                          {180, 0.1f},  {900, 0.3f},  {1260, 0.4f}, {3600, 1.0f},
+                          {5400, 1.5f}, {9000, 2.5f}, {10800, 3.0f}};
     for (const char* culture : {"en-US", "de-DE"}) {
         engine.SetCulture(Culture::Get(culture));
         for (const Case& c : cases)
