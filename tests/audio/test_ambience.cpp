@@ -7,8 +7,10 @@
 
 #include "audio/CarsBg.h"
 #include "audio/RandomVisualSelector.h"
+#include "audio/SoundManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "support/GameTestSupport.h"
 
 namespace sk {
 
@@ -77,6 +79,50 @@ TEST(CarsBgTest, NoCarsMeansNoTraffic) {
     // Without cars neither the positions nor the sound service are needed.
     EXPECT_NO_THROW(engine.Frame(1.0f / 60));
     EXPECT_NO_THROW(cars.MakeCarReadyForDeparture());
+}
+
+TEST(CarsBgTest, SlowGameTimeStretchesDriveAndPauseTenfold) {
+    Engine engine;
+    std::vector<std::unique_ptr<Asset>> assets;
+    GameObject& soundObject = GameObject::Create("Sound");
+    auto& sound = soundObject.AddComponent<SoundManager>();
+    sound.audioSource = &test::Child<AudioSource>(soundObject, "Effects");
+    sound.bgAudioSource = &test::Child<AudioSource>(soundObject, "Music");
+    sound.bgAudioSource->isMusic = true;
+    sound.carHornSounds = {&test::Clip(assets, "horn1")};
+    sound.carEngineSounds = {&test::Clip(assets, "engine1")};
+
+    GameObject& go = test::Dormant("Cars");
+    auto& cars = go.AddComponent<CarsBg>();
+    GameObject& car = GameObject::Create("Car");
+    car.SetActive(false);
+    cars.carsGameObject = {&car};
+    GameObject& start = GameObject::Create("Start");
+    start.transform().SetPosition({-10, 0, 0});
+    GameObject& end = GameObject::Create("End");
+    end.transform().SetPosition({10, 0, 0});
+    cars.startingPosition = &start.transform();
+    cars.endingPoistion = &end.transform();
+
+    Time::SetTimeScale(0.1f);
+    go.SetActive(true);
+    auto runReal = [&](float seconds) {
+        for (int i = 0; i < int(seconds * 10); ++i) engine.Frame(0.1f);
+    };
+    runReal(0.2f);
+    EXPECT_TRUE(car.activeSelf());
+    runReal(49.8f);  // halfway in real time is halfway along the road
+    EXPECT_NEAR(car.transform().position().x, 0.0f, 0.2f);
+    runReal(49.5f);
+    EXPECT_TRUE(car.activeSelf());
+    runReal(1.0f);
+    EXPECT_FALSE(car.activeSelf());
+    EXPECT_EQ(car.transform().position().x, -10.0f);
+    runReal(98.0f);
+    EXPECT_FALSE(car.activeSelf());
+    runReal(2.0f);
+    EXPECT_TRUE(car.activeSelf());
+    Time::SetTimeScale(1.0f);
 }
 
 }  // namespace sk
