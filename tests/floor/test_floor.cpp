@@ -14,6 +14,7 @@
 #include "floor/CashierTakeOrder.h"
 #include "floor/CustomerCanvas.h"
 #include "floor/CustomerDataScript.h"
+#include "floor/CustomerFollowWaypoints.h"
 #include "floor/OrderDeliveryPointData.h"
 #include "floor/OrderPlacingPointData.h"
 #include "floor/OrdersInList.h"
@@ -422,6 +423,59 @@ TEST_F(FloorTest, CountDownRedrawsTheBubbleAndCompletesAtZero) {
     customer.RemoveOrderFromCustomerList("lemonade");
     EXPECT_EQ(slots[0].qtyText->text, "-1");
     EXPECT_FALSE(customer.IsOrderComplete());
+}
+
+// Customers move leg by leg with fixed durations, however long the legs are: 1.0 s
+// per waypoint and for the approach, 1.5 s for the landing; on the way out 1.0 s
+// back to the approach spot and 1.5 s per exit spot, then the customer is gone.
+TEST_F(FloorTest, CustomerLegsHaveFixedDurationsInAndOut) {
+    Build();
+    OrderSO& order = Order({{lemonItem, 1}});
+    Start({&order});
+    auto& walk = floorRoot->AddComponent<CustomerFollowWaypoints>();
+    Transform& w1 = Spot("W1", {10, -20, 0});
+    Transform& w2 = Spot("W2", {10.5f, -20, 0});
+    Field<std::vector<Ref<Transform>>>(walk, "cusWayPointList") = {&w1, &w2};
+    Transform& e1 = Spot("E1", {30, -8, 0});
+    Transform& e2 = Spot("E2", {31, -8, 0});
+    Field<std::vector<Ref<Transform>>>(*point, "exitPoints") = {&e1, &e2};
+    CustomerDataScript& customer = Customer();
+    customer.transform().localPosition = {-20, -20, 0};
+    point->SetHasCustomerTrue();
+    CustomerFollowWaypoints::Instance->CustomerFollowWayPoint(customer, *point);
+    auto at = [&](Vector3 where) {
+        return Vector3::Distance(customer.transform().position(), where) < 1e-3f;
+    };
+    Frames(59);
+    EXPECT_FALSE(at(w1.position()));
+    Frames(1);
+    EXPECT_TRUE(at(w1.position()));
+    Frames(60);  // a half-unit leg lasts as long
+    EXPECT_TRUE(at(w2.position()));
+    Frames(60);
+    EXPECT_TRUE(at(point->GetPointToCome()->position()));
+    Frames(89);
+    EXPECT_TRUE(queue->IsCustomerOrderTakingListEmpty());
+    EXPECT_FALSE(taker->IsTakingOrder());
+    Frames(1);
+    // Landed: queued and at once dispatched to the free cashier.
+    EXPECT_TRUE(at(point->transform().position()));
+    EXPECT_TRUE(taker->IsTakingOrder());
+    EXPECT_EQ(Field<Ref<OrderPlacingPointData>>(customer, "orderPlacingPoint").get(), point);
+
+    point->SetCustomerDataScript(&customer);
+    point->SetHasCustomerFalse();
+    point->MakeCustomerExit();
+    EXPECT_EQ(point->GetCustomerDataScript(), nullptr);
+    Frames(60);
+    EXPECT_TRUE(at(point->GetPointToCome()->position()));
+    Frames(90);
+    EXPECT_TRUE(at(e1.position()));
+    Ref<CustomerDataScript> leaving = &customer;
+    Frames(89);
+    EXPECT_TRUE(leaving);
+    Frames(2);
+    EXPECT_FALSE(leaving);
 }
 
 }  // namespace
