@@ -58,8 +58,9 @@ void CustomerInstantiate::IncreaseMaxCustomer() {
 
 void CustomerInstantiate::RestartSpawnLoop() {
     if (!spawnLoop_) return;
-    // The caller is the running loop, which returns right after this call; stopping
-    // it here would end the routine from inside its own step.
+    // Called from the loop's own last step: the engine ends that routine once the
+    // step returns.
+    StopCoroutine(spawnLoop_);
     spawnLoop_ = {};
     SwitchOnSpawnLoop();
 }

@@ -67,13 +67,17 @@ void PhysicsModule::Register(Collider& c) {
     colliders_.push_back(&c);
 }
 
-void PhysicsModule::Forget(Collider& c) {
-    if (c.registry_ != this) return;
+void PhysicsModule::RemoveFromRegistry(Collider& c) {
     size_t i = c.registryIndex_;
     colliders_[i] = colliders_.back();
     colliders_[i]->registryIndex_ = i;
     colliders_.pop_back();
     c.registry_ = nullptr;
+}
+
+void PhysicsModule::Forget(Collider& c) {
+    if (c.registry_ != this) return;
+    RemoveFromRegistry(c);
     std::erase_if(contacts_, [&c](const Contact& k) {
         return !k.a || !k.b || k.a.get() == &c || k.b.get() == &c;
     });
@@ -81,11 +85,7 @@ void PhysicsModule::Forget(Collider& c) {
 
 void PhysicsModule::Unregister(Collider& c) {
     if (c.registry_ != this) return;
-    size_t i = c.registryIndex_;
-    colliders_[i] = colliders_.back();
-    colliders_[i]->registryIndex_ = i;
-    colliders_.pop_back();
-    c.registry_ = nullptr;
+    RemoveFromRegistry(c);
     EndContacts([&c](const Contact& k) { return k.a.get() == &c || k.b.get() == &c; });
 }
 

@@ -42,6 +42,8 @@ public:
     size_t contactCount() const { return contacts_.size(); }
 
 private:
+    void RemoveFromRegistry(Collider& c);
+
     // A pair in contact, keyed by the instance ids of its colliders (lo < hi), so
     // that it never confuses a destroyed collider with a new one.
     struct Contact {

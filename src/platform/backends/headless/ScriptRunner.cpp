@@ -19,6 +19,7 @@
 #include "platform/AppHost.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/CommandLine.h"
 #include "platform/Culture.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -1125,10 +1126,6 @@ const char* kUsage =
     "  --now       the wall clock at the start (default 2027-01-01T12:00:00)\n"
     "  SCRIPT      one command a line; - reads standard input\n";
 
-struct UsageError {
-    std::string message;
-};
-
 }  // namespace
 
 int RunSimulator(int argc, char** argv) {
@@ -1136,24 +1133,12 @@ int RunSimulator(int argc, char** argv) {
     std::string script;
     bool haveScript = false;
     try {
-        for (int i = 1; i < argc; ++i) {
-            std::string arg = argv[i];
-            std::string value;
-            bool inlineValue = false;
-            if (arg.rfind("--", 0) == 0) {
-                if (size_t eq = arg.find('='); eq != std::string::npos) {
-                    value = arg.substr(eq + 1);
-                    arg = arg.substr(0, eq);
-                    inlineValue = true;
-                }
-            }
-            auto next = [&]() -> std::string {
-                if (inlineValue) return value;
-                if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-                return argv[++i];
-            };
+        OptionReader words(std::vector<std::string>(argv + 1, argv + argc));
+        while (words.Next()) {
+            const std::string arg = words.word();
+            auto next = [&] { return words.Value(); };
             auto bad = [&](const std::string& v, const std::string& what) {
-                return UsageError{arg + ": " + what + ", not \"" + v + "\""};
+                return words.Bad(v, what);
             };
             if (arg == "--help" || arg == "-h") {
                 std::cout << kUsage;
@@ -1164,31 +1149,19 @@ int RunSimulator(int argc, char** argv) {
             } else if (arg == "--seed") {
                 std::string v = next();
                 uint64_t seed = 0;
-                auto res = std::from_chars(v.data(), v.data() + v.size(), seed);
-                if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size())
-                    throw bad(v, "a non-negative integer");
+                if (!ParseFullNumber(v, seed)) throw bad(v, "a non-negative integer");
                 options.seed = seed;
             } else if (arg == "--step") {
                 std::string v = next();
                 double step = 0;
-                auto res = std::from_chars(v.data(), v.data() + v.size(), step);
-                if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size() ||
-                    !std::isfinite(step) || step <= 0 || step > 10)
+                if (!ParseFullNumber(v, step) || !std::isfinite(step) || step <= 0 || step > 10)
                     throw bad(v, "seconds above 0 and at most 10");
                 options.step = step;
             } else if (arg == "--screen") {
                 std::string v = next();
-                size_t x = v.find('x');
                 int w = 0, h = 0;
-                bool ok = x != std::string::npos;
-                if (ok) {
-                    auto r1 = std::from_chars(v.data(), v.data() + x, w);
-                    auto r2 = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
-                    ok = r1.ec == std::errc() && r1.ptr == v.data() + x && r2.ec == std::errc() &&
-                         r2.ptr == v.data() + v.size() && w > 0 && h > 0 && w <= 100000 &&
-                         h <= 100000;
-                }
-                if (!ok) throw bad(v, "WIDTHxHEIGHT in pixels, e.g. 720x1280");
+                if (!ParseSize(v, 100000, w, h))
+                    throw bad(v, "WIDTHxHEIGHT in pixels, e.g. 720x1280");
                 options.screenWidth = w;
                 options.screenHeight = h;
             } else if (arg == "--culture") {
@@ -1196,26 +1169,27 @@ int RunSimulator(int argc, char** argv) {
                 try {
                     options.culture = Culture::Get(v).name();
                 } catch (const std::invalid_argument& e) {
-                    throw UsageError{arg + ": " + e.what()};
+                    throw CommandLineError(arg + ": " + e.what());
                 }
             } else if (arg == "--now") {
                 std::string v = next();
                 try {
                     options.now = ParseIso8601(v);
                 } catch (const std::invalid_argument& e) {
-                    throw UsageError{arg + ": " + e.what()};
+                    throw CommandLineError(arg + ": " + e.what());
                 }
             } else if (arg.size() > 1 && arg[0] == '-') {
-                throw UsageError{"unknown option " + arg};
+                throw CommandLineError("unknown option " + arg);
             } else {
-                if (haveScript) throw UsageError{"more than one script: " + script + " and " + arg};
+                if (haveScript)
+                    throw CommandLineError("more than one script: " + script + " and " + arg);
                 script = arg;
                 haveScript = true;
             }
         }
-        if (!haveScript) throw UsageError{"no script given"};
-    } catch (const UsageError& e) {
-        std::cerr << "stallkeeper-sim: " << e.message << '\n' << kUsage;
+        if (!haveScript) throw CommandLineError("no script given");
+    } catch (const CommandLineError& e) {
+        std::cerr << "stallkeeper-sim: " << e.what() << '\n' << kUsage;
         return ScriptRunner::kScriptError;
     }
 

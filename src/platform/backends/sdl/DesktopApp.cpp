@@ -13,6 +13,7 @@
 
 #include "platform/AppHost.h"
 #include "platform/AudioModule.h"
+#include "platform/CommandLine.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -40,12 +41,6 @@ const char* kUsage =
 
 constexpr float kFixedStep = 1.0f / 60;
 constexpr float kMaxFrameTime = 0.1f;
-
-template <class T>
-bool ParseNumber(std::string_view s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 // The temporary data directory of a screenshot run, removed at the end.
 struct TempDir {
@@ -323,38 +318,23 @@ int RunWindow(const DesktopOptions& o) {
 DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
     DesktopOptions o;
     bool framesGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (arg.rfind("--", 0) == 0)
-            if (size_t eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        auto next = [&]() -> std::string {
-            if (inlineValue) return value;
-            if (i + 1 >= args.size()) throw DesktopUsageError(arg + " needs a value");
-            return args[++i];
-        };
+    OptionReader words(args);
+    while (words.Next()) {
+        const std::string arg = words.word();
+        auto next = [&] { return words.Value(); };
         auto bad = [&](const std::string& v, const std::string& what) {
-            return DesktopUsageError(arg + ": " + what + ", not \"" + v + "\"");
+            return words.Bad(v, what);
         };
         if (arg == "--data-dir") {
             o.dataDir = next();
             if (o.dataDir.empty()) throw bad("", "a directory");
         } else if (arg == "--seed") {
             std::string v = next();
-            if (!ParseNumber(v, o.seed)) throw bad(v, "a non-negative integer");
+            if (!ParseFullNumber(v, o.seed)) throw bad(v, "a non-negative integer");
         } else if (arg == "--windowed") {
             std::string v = next();
-            size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(std::string_view(v).substr(0, x), w) ||
-                !ParseNumber(std::string_view(v).substr(x + 1), h) || w < 1 || h < 1 || w > 16384 ||
-                h > 16384)
-                throw bad(v, "WIDTHxHEIGHT in pixels, e.g. 720x1280");
+            if (!ParseSize(v, 16384, w, h)) throw bad(v, "WIDTHxHEIGHT in pixels, e.g. 720x1280");
             o.width = w;
             o.height = h;
             o.sizeGiven = true;
@@ -366,7 +346,7 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
             if (o.screenshot.empty()) throw bad("", "a file name");
         } else if (arg == "--frames") {
             std::string v = next();
-            if (!ParseNumber(v, o.frames) || o.frames < 1 || o.frames > 1000000)
+            if (!ParseFullNumber(v, o.frames) || o.frames < 1 || o.frames > 1000000)
                 throw bad(v, "a number of frames from 1");
             framesGiven = true;
         } else if (arg == "--tap") {
@@ -374,10 +354,10 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
             size_t comma = v.find(','), at = v.find('@');
             DesktopOptions::Tap tap;
             if (comma == std::string::npos || at == std::string::npos || at < comma ||
-                !ParseNumber(std::string_view(v).substr(0, comma), tap.position.x) ||
-                !ParseNumber(std::string_view(v).substr(comma + 1, at - comma - 1),
-                             tap.position.y) ||
-                !ParseNumber(std::string_view(v).substr(at + 1), tap.frame) || tap.frame < 0 ||
+                !ParseFullNumber(std::string_view(v).substr(0, comma), tap.position.x) ||
+                !ParseFullNumber(std::string_view(v).substr(comma + 1, at - comma - 1),
+                                 tap.position.y) ||
+                !ParseFullNumber(std::string_view(v).substr(at + 1), tap.frame) || tap.frame < 0 ||
                 !std::isfinite(tap.position.x) || !std::isfinite(tap.position.y))
                 throw bad(v, "X,Y@FRAME, e.g. 360,600@30");
             o.taps.push_back(tap);

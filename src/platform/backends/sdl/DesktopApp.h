@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/Math.h"
 
 namespace sk {
@@ -43,9 +44,7 @@ struct DesktopOptions {
     std::vector<std::string> activate;
 };
 
-struct DesktopUsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using DesktopUsageError = CommandLineError;
 
 // Throws DesktopUsageError naming the bad argument.
 DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args);
