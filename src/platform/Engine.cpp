@@ -130,37 +130,7 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
 Engine::~Engine() {
     quitting_ = true;
     // Disable and destroy steps run, so that subscribers leave static events.
-    auto unload = [this](std::unique_ptr<Scene>& s) {
-        if (!s) return;
-        for (GameObject* root : s->rootObjects()) {
-            // Destroy immediately, children first handled inside.
-            root->pendingDestroy = true;
-        }
-        for (GameObject* root : s->rootObjects()) {
-            std::vector<GameObject*> subtree;
-            std::vector<GameObject*> stack{root};
-            while (!stack.empty()) {
-                GameObject* g = stack.back();
-                stack.pop_back();
-                subtree.push_back(g);
-                for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
-            }
-            for (GameObject* g : subtree)
-                for (auto& c : g->components())
-                    if (c->engineState().enableCalled) {
-                        c->engineState().enableCalled = false;
-                        Guarded("OnDisable", c.get(), [&] { c->OnDisable(); });
-                    }
-            for (GameObject* g : subtree)
-                for (auto& c : g->components())
-                    if (c->engineState().awoken && !c->engineState().destroyed) {
-                        c->engineState().destroyed = true;
-                        Guarded("OnDestroy", c.get(), [&] { c->OnDestroy(); });
-                    }
-        }
-    };
-    unload(active_);
-    unload(dontDestroy_);
+    DestroyAllObjects();
     for (auto& r : impl_->routines) impl_->KillRoutine(r);
     impl_->routines.clear();
     impl_->behaviours.clear();
@@ -765,6 +735,10 @@ void Engine::Quit() {
         if (c->engineState().awoken && c->gameObject().activeInHierarchy()) all.emplace_back(c);
     for (auto& r : all)
         if (Component* c = r.get()) Guarded("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
+    DestroyAllObjects();
+}
+
+void Engine::DestroyAllObjects() {
     for (Scene* s : loadedScenes())
         for (GameObject* root : s->rootObjects()) DestroyObjectNow(*this, *impl_, *root);
 }

@@ -133,6 +133,9 @@ public:
     struct Impl;  // internal state; public only so the .cpp's helpers can name it
 
 private:
+    // Disable and destroy steps for every object of every loaded scene, at once.
+    void DestroyAllObjects();
+
     std::unique_ptr<Impl> impl_;
     TimeState time_;
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
