@@ -4,7 +4,6 @@
 
 #include "stands/MainMachine.h"
 #include "state/EconomyManager.h"
-#include "state/GameManager.h"
 
 namespace sk {
 
@@ -25,11 +24,7 @@ void powerUpManager::SetColors() {
     }
     redArrow->SetActive(anyAffordable);
     // Arrows only go off here; the delivery payout turns them on.
-    for (const Ref<MainMachine>& m : GameManager::Instance->GetMainMachineList()) {
-        if (m->enabled() && m->machineLevel != m->levleSo->machineMaxLevel &&
-            EconomyManager::Instance->GetTotalCoins() < m->upgradeCost)
-            m->UpArrowOff();
-    }
+    MainMachine::ArrowsOffWhereUnaffordable();
     allUpgradesComplete->gameObject().SetActive(absParentList.empty());
 }
 

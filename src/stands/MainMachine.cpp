@@ -64,17 +64,15 @@ void Pop(Transform& t, Vector3 peak, Vector3 rest) {
     Tweens::Scale(t, peak, 0.1f).OnComplete([target, rest] { Tweens::Scale(*target, rest, 0.1f); });
 }
 
-// Turns off the up-arrow of every bought stand below its top level whose upgrade
-// the coins no longer pay.
-void ArrowsOffWhereUnaffordable() {
+}  // namespace
+
+void MainMachine::ArrowsOffWhereUnaffordable() {
     for (const Ref<MainMachine>& m : GameManager::Instance->GetMainMachineList()) {
         if (m->enabled() && m->machineLevel != m->levleSo->machineMaxLevel &&
             EconomyManager::Instance->GetTotalCoins() < m->upgradeCost)
             m->UpArrowOff();
     }
 }
-
-}  // namespace
 
 // ---- lifecycle ------------------------------------------------------------------
 

@@ -85,6 +85,9 @@ public:
     std::optional<SliderStats> GetDifference() const;
     void UpAroowOn();
     void UpArrowOff();
+    // Turns off the up-arrow of every bought stand below its top level whose upgrade
+    // the coins no longer pay (the upgrade and the power-up refresh share this rule).
+    static void ArrowsOffWhereUnaffordable();
     void OpenMenu() override;
     void OnOpenMenuButtonDown();
     void CloseButtonDownSeperate();
