@@ -24,7 +24,7 @@ void OrderPlacingPointData::OnTriggerEnter(Collider& other) {
 void OrderPlacingPointData::OnTriggerExit(Collider& other) {
     if (!other.gameObject().CompareTag("customer")) return;
     auto& removed = EventsInProject::GameEvents::RemoveOrderPlacingPointDataEvent;
-    if (removed.HasSubscribers()) removed.Raise(*this);
+    removed.RaiseIfHeard(*this);
 }
 
 void OrderPlacingPointData::MakeCustomerExit() {

@@ -330,7 +330,7 @@ void UIManager::LoadLevel(const std::string& sceneName) {
 }
 
 void UIManager::DeletePrefKeys() {
-    if (DeletePref.HasSubscribers()) DeletePref.Raise();
+    DeletePref.RaiseIfHeard();
 }
 
 // ---- shared steps ----
@@ -350,13 +350,11 @@ void UIManager::CloseEveryStand() {
 }
 
 void UIManager::BlockTaps() {
-    if (MachineMenuOpener::cantOpenUIEvent.HasSubscribers())
-        MachineMenuOpener::cantOpenUIEvent.Raise();
+    MachineMenuOpener::cantOpenUIEvent.RaiseIfHeard();
 }
 
 void UIManager::AllowTaps() {
-    if (MachineMenuOpener::canOpenUiEvent.HasSubscribers())
-        MachineMenuOpener::canOpenUiEvent.Raise();
+    MachineMenuOpener::canOpenUiEvent.RaiseIfHeard();
 }
 
 void UIManager::Haptic() {

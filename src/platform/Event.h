@@ -60,6 +60,11 @@ public:
         }
     }
 
+    // Raises only when someone listens, as the game's events are raised.
+    void RaiseIfHeard(Args... args) {
+        if (HasSubscribers()) Raise(args...);
+    }
+
     bool HasSubscribers() const { return !entries_.empty(); }
     size_t SubscriberCount() const { return entries_.size(); }
     void Clear() {

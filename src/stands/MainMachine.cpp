@@ -50,10 +50,6 @@ int64_t GrowthPrice(double factor, int32_t level, int32_t start, const char* cap
     return static_cast<int64_t>(rounded);
 }
 
-void RaiseIfHeard(Event<>& ev) {
-    if (ev.HasSubscribers()) ev.Raise();
-}
-
 Vector3 Uniform(float s) {
     return {s, s, s};
 }
@@ -91,7 +87,7 @@ void MainMachine::OnDisable() {
 }
 
 void MainMachine::Start() {
-    RaiseIfHeard(MachineMenuOpener::canOpenUiEvent);
+    MachineMenuOpener::canOpenUiEvent.RaiseIfHeard();
     machineLevel = LoadMachineLevelPref();
     profitMultipler = LoadMachineMultiplierPref();
     if (machineLevel == 0) {
@@ -167,7 +163,7 @@ void MainMachine::OnUpgradeButtonDown() {
 
     Analytics::DesignEvent("machineUpgrade" + ItemKey(), float(machineLevel));
     powerUpManager::Instance->SetColors();
-    RaiseIfHeard(machineUpgraded);
+    machineUpgraded.RaiseIfHeard();
     ArrowsOffWhereUnaffordable();
 
     EnableStars();
@@ -332,7 +328,7 @@ void MainMachine::OpenMenu() {
         Vector3 s = table.localScale;
         Pop(table, s * 1.2f, s);
     }
-    RaiseIfHeard(MachineMenuOpener::cantOpenUIEvent);
+    MachineMenuOpener::cantOpenUIEvent.RaiseIfHeard();
 }
 
 void MainMachine::OnOpenMenuButtonDown() {
@@ -348,7 +344,7 @@ void MainMachine::OnOpenMenuButtonDown() {
 }
 
 void MainMachine::CloseButtonDownSeperate() {
-    RaiseIfHeard(MachineMenuOpener::canOpenUiEvent);
+    MachineMenuOpener::canOpenUiEvent.RaiseIfHeard();
     if (CameraMover::instance) CameraMover::instance->UIActive = false;
     upgradeMenu->SetActive(false);
 }
@@ -356,7 +352,7 @@ void MainMachine::CloseButtonDownSeperate() {
 void MainMachine::OnCloseButtonDown() {
     if (CameraMover::instance) CameraMover::instance->UIActive = false;
     upgradeMenu->SetActive(false);
-    RaiseIfHeard(MachineMenuOpener::canOpenUiEvent);
+    MachineMenuOpener::canOpenUiEvent.RaiseIfHeard();
 }
 
 // ---- crates ---------------------------------------------------------------------

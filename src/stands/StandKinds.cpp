@@ -34,7 +34,7 @@ void Vine::Update() {
 
 void LemonadeMachine::Update() {
     if (!OpenCrateOnTap("lemonade")) return;
-    if (ShowObjects::boxOpenEvent.HasSubscribers()) ShowObjects::boxOpenEvent.Raise();
+    ShowObjects::boxOpenEvent.RaiseIfHeard();
 }
 
 SK_REGISTER_KEYED_COMPONENT(Burger, -50);

@@ -18,8 +18,7 @@ std::string UnlockKey(const MainMachine& m) {
 
 // Lets taps open stand menus again.
 void RaiseCanOpenUi() {
-    if (MachineMenuOpener::canOpenUiEvent.HasSubscribers())
-        MachineMenuOpener::canOpenUiEvent.Raise();
+    MachineMenuOpener::canOpenUiEvent.RaiseIfHeard();
 }
 
 }  // namespace
