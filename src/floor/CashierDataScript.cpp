@@ -81,6 +81,7 @@ void CashierDataScript::GoToPrepareOrder(const std::string& itemNameToMake,
     if (!free) ThrowMissingReference("MachinePoints");
     newMachineStand = stand;
     newMachinePointIndex = int(free - stand->GetMachinePointsList().data());
+    newMachinePoint = free->table ? free->table : Ref<GameObject>(&free->point->gameObject());
     free->isOccupied = true;
     Transform& spot = *free->point;
     Tweens::Rotate(transform(), spot.eulerAngles(), kTurnToPrepareSeconds);

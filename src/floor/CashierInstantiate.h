@@ -21,7 +21,12 @@ public:
     Ref<Transform> InstantiationPoint;
 
     // A crated cashier at the spawn spot; it joins the floor when its crate is tapped.
+    // It is counted under "packedcashiers" until then.
     void GiveCashierFromPowerUp();
+    // At start: the crated cashiers of an earlier run, back at the spawn spot.
+    void RestorePackedCashiers();
+    // A crate was tapped: one cashier fewer waits in a crate.
+    static void PackedCashierUnpacked();
     // A plain copy of the template at the spawn spot, in no roster.
     void InstantiateCashier();
 
@@ -39,6 +44,8 @@ public:
     }
 
 private:
+    void PlacePackedCashier();
+
     Ref<CashierPrepareOrder> cashierPrepare;
     Ref<CashierTakeOrder> cashierTakeOrder;
 };

@@ -40,6 +40,7 @@ void CashierPrepareOrder::Start() {
         MakeCashierFromPref();
     else
         SaveCashierPref();
+    CashierInstantiate::Instance->RestorePackedCashiers();
 }
 
 // ---- orders ----
@@ -79,6 +80,10 @@ void CashierPrepareOrder::DistributeOrderAmongFreeCashiers() {
         cashier->GoToPrepareOrder(itemName, *counter);
         cashier->SetOrderProcessingTrue();
     }
+}
+
+void CashierPrepareOrder::HandOutAfterFloorChange() {
+    if (CashierPrepareOrder* floor = Instance.get()) floor->DistributeOrderAmongFreeCashiers();
 }
 
 bool CashierPrepareOrder::IsPointAvailable(std::string_view nameItem) const {
@@ -135,10 +140,12 @@ void CashierPrepareOrder::MakeCashierFromPref() {
         CashierPrepareOrder::Instance->AddInstantiatedCustomer(*c);
         CashierTakeOrder::Instance->AddInstantiatedCustomer(*c);
     }
+    DistributeOrderAmongFreeCashiers();
 }
 
 void CashierPrepareOrder::DeletePrefsNow() {
     Prefs::DeleteKey(prefs::numberOfCashier);
+    Prefs::DeleteKey(prefs::packedCashiers);
 }
 
 SK_REGISTER_COMPONENT(CashierPrepareOrder, -35);

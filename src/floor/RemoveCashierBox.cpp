@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "floor/CashierDataScript.h"
+#include "floor/CashierInstantiate.h"
 #include "floor/CashierPrepareOrder.h"
 #include "floor/CashierTakeOrder.h"
 #include "platform/Camera.h"
@@ -28,8 +29,10 @@ void RemoveCashierBox::Unpack() {
     unlockCashierParticle->Play();
     box->SetActive(false);
     gameObject().SetActive(false);
+    CashierInstantiate::PackedCashierUnpacked();
     CashierPrepareOrder::Instance->AddInstantiatedCustomer(*cashierDataScript);
     CashierTakeOrder::Instance->AddInstantiatedCustomer(*cashierDataScript);
+    CashierPrepareOrder::Instance->DistributeOrderAmongFreeCashiers();
 }
 
 SK_REGISTER_COMPONENT(RemoveCashierBox, 0);

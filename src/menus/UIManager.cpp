@@ -321,12 +321,17 @@ void UIManager::loadlevel4() {
 
 void UIManager::LoadLevel(const std::string& sceneName) {
     if (EconomyManager::Instance->GetTotalCoins() <= nextStallPice) return;
-    Analytics::ProgressionEvent(ProgressionStatus::Complete, SceneManager::GetActiveScene().name());
-    Prefs::DeleteAll();
-    DeletePrefKeys();
-    Prefs::SetInt(kPolicyKey, 1);
-    Prefs::SetString(kSceneNameKey, sceneName);
-    SceneManager::LoadScene(sceneName);
+    // The clear and the rewrite run at the scene switch itself, so that nothing the old
+    // level still does in this frame (a payout, the end of a spawn cycle) writes into
+    // the fresh store.
+    std::string finished = SceneManager::GetActiveScene().name();
+    SceneManager::LoadScene(sceneName, [self = Ref<UIManager>(this), finished, sceneName] {
+        Analytics::ProgressionEvent(ProgressionStatus::Complete, finished);
+        Prefs::DeleteAll();
+        if (self) self->DeletePrefKeys();
+        Prefs::SetInt(kPolicyKey, 1);
+        Prefs::SetString(kSceneNameKey, sceneName);
+    });
 }
 
 void UIManager::DeletePrefKeys() {

@@ -76,6 +76,7 @@ struct Engine::Impl {
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     std::optional<std::variant<std::string, int>> pendingLoad;
+    std::function<void()> pendingSwitchStep;
     bool inFrame = false;
 
     void InsertBehaviour(Component* c) {
@@ -525,12 +526,19 @@ void Engine::CancelInvokes(Component& owner) {
 
 // ---- scenes --------------------------------------------------------------------
 
-void Engine::RequestLoadScene(const std::string& name) { impl_->pendingLoad = name; }
-void Engine::RequestLoadScene(int buildIndex) { impl_->pendingLoad = buildIndex; }
+void Engine::RequestLoadScene(const std::string& name, std::function<void()> atSwitch) {
+    impl_->pendingLoad = name;
+    impl_->pendingSwitchStep = std::move(atSwitch);
+}
+void Engine::RequestLoadScene(int buildIndex) {
+    impl_->pendingLoad = buildIndex;
+    impl_->pendingSwitchStep = nullptr;
+}
 
-void Engine::LoadSceneNow(const std::string& name) {
+void Engine::LoadSceneNow(const std::string& name, const std::function<void()>& atSwitch) {
     SceneLoader loader(*impl_->assets);
     auto roots = loader.LoadSceneFile(name);
+    if (atSwitch) atSwitch();
     int index = -1;
     try {
         const auto& list = impl_->assets->BuildList();
@@ -698,6 +706,8 @@ void Engine::Frame(float unscaledDelta) {
     if (impl_->pendingLoad) {
         auto load = *impl_->pendingLoad;
         impl_->pendingLoad.reset();
+        std::function<void()> atSwitch = std::move(impl_->pendingSwitchStep);
+        impl_->pendingSwitchStep = nullptr;
         std::string name;
         if (auto* s = std::get_if<std::string>(&load)) {
             name = *s;
@@ -715,7 +725,7 @@ void Engine::Frame(float unscaledDelta) {
         }
         if (!name.empty()) {
             try {
-                LoadSceneNow(name);
+                LoadSceneNow(name, atSwitch);
             } catch (const std::exception& e) {
                 Log::Error(std::string("scene ") + name + " failed to load: " + e.what());
                 if (onLoadFailed) onLoadFailed(e.what());
@@ -763,6 +773,9 @@ void Destroy(Component& c) { Engine::Current().Destroy(c); }
 void DontDestroyOnLoad(GameObject& go) { Engine::Current().DontDestroyOnLoad(go); }
 
 void SceneManager::LoadScene(const std::string& name) { Engine::Current().RequestLoadScene(name); }
+void SceneManager::LoadScene(const std::string& name, std::function<void()> atSwitch) {
+    Engine::Current().RequestLoadScene(name, std::move(atSwitch));
+}
 void SceneManager::LoadScene(int buildIndex) { Engine::Current().RequestLoadScene(buildIndex); }
 Scene& SceneManager::GetActiveScene() { return *Engine::Current().activeScene(); }
 int SceneManager::sceneCountInBuildSettings() { return int(Engine::Current().buildList().size()); }

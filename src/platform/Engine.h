@@ -95,11 +95,14 @@ public:
 
     // ---- scenes ----
     // Loads at the end of the current frame (or at once outside a frame, when `now`).
-    void RequestLoadScene(const std::string& name);
+    // `atSwitch`, when given, runs at the switch itself: after the new scene's file was
+    // read, while the old scene is still whole, with nothing of the frame left to run
+    // in between. A later request replaces an earlier one of the same frame.
+    void RequestLoadScene(const std::string& name, std::function<void()> atSwitch = {});
     void RequestLoadScene(int buildIndex);
     // Loads and starts a scene right away: lifecycle steps up to Awake/OnEnable run;
     // Starts run at the beginning of the next frame. Throws LoadError (nothing changes).
-    void LoadSceneNow(const std::string& name);
+    void LoadSceneNow(const std::string& name, const std::function<void()>& atSwitch = {});
     Scene* activeScene() const { return active_.get(); }
     Scene& dontDestroyScene() { return *dontDestroy_; }
     std::vector<Scene*> loadedScenes() const;
@@ -162,6 +165,10 @@ void DontDestroyOnLoad(GameObject& go);
 class SceneManager {
 public:
     static void LoadScene(const std::string& name);
+    // Loads `name` at the end of the frame and runs `atSwitch` at the switch (see
+    // Engine::RequestLoadScene): what the old scene does in the rest of the frame
+    // comes before it.
+    static void LoadScene(const std::string& name, std::function<void()> atSwitch);
     static void LoadScene(int buildIndex);
     static Scene& GetActiveScene();
     static int sceneCountInBuildSettings();

@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "boosts/powerUpManager.h"
+#include "floor/CashierPrepareOrder.h"
 #include "floor/CustomerInstantiate.h"
 #include "menus/CameraMover.h"
 #include "menus/UIManager.h"
@@ -384,19 +385,28 @@ bool MainMachine::OpenCrateOnTap(std::string_view crateTag) {
 void MainMachine::UnlockNewMachine() {
     if (machineLevel < 1) return;
     detectorCollider->SetEnabled(true);
+    bool opened = false;
+    UnlockPoints(opened);
+    // Units waiting for this stand can go to the points just opened at once.
+    if (opened) CashierPrepareOrder::HandOutAfterFloorChange();
+}
+
+void MainMachine::UnlockPoints(bool& opened) {
     const std::string key = ItemKey();
+    auto unlock = [&](size_t i) {
+        opened = opened || !machinePoints[i].isUnlocked;
+        machinePoints[i].isUnlocked = true;
+        Prefs::SetInt(key + "point" + std::to_string(i + 1), 1);
+    };
     // A stand has two or three points; a shorter list unlocks what it has.
     if (machinePoints.empty()) return;
-    machinePoints[0].isUnlocked = true;
-    Prefs::SetInt(key + "point1", 1);
+    unlock(0);
     if (machineLevel < 10) return;
     if (machinePoints.size() < 2) return;
-    machinePoints[1].isUnlocked = true;
-    Prefs::SetInt(key + "point2", 1);
+    unlock(1);
     if (machineLevel < 25) return;
     if (machinePoints.size() < 3) return;
-    machinePoints[2].isUnlocked = true;
-    Prefs::SetInt(key + "point3", 1);
+    unlock(2);
 }
 
 void MainMachine::RemoveBoxOnPrefLoadf() {

@@ -179,6 +179,9 @@ protected:
     Ref<Button> closeButton;
 
 private:
+    // Marks every point the level allows as unlocked and saved; opened tells whether
+    // one of them was locked before.
+    void UnlockPoints(bool& opened);
     // Saved-data keys start with the item's name.
     std::string ItemKey() const { return ItemNameText(itemName); }
     void ProfitStep();

@@ -1,6 +1,7 @@
 #include "stands/UnlockMachines.h"
 
 #include "audio/SoundManager.h"
+#include "floor/CashierPrepareOrder.h"
 #include "platform/Prefs.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"
@@ -87,6 +88,7 @@ void UnlockMachines::OnUnlockButtonDown(const Ref<MainMachine>& mainMachine,
     mainMachine->machineUnlocked = true;
     RaiseCanOpenUi();
     SoundManager::Instance->OnButtonDownSound();
+    CashierPrepareOrder::HandOutAfterFloorChange();
 }
 
 void UnlockMachines::SetTextNotEnoughCoins() {

@@ -13,8 +13,9 @@ class OrderManager : public Component {
 public:
     static inline Ref<OrderManager> Instance;
 
-    // A random template whose first item has a stand with an unlocked service point;
-    // otherwise the level's first template.
+    // A random template whose every line the floor can serve (a bought stand with an
+    // unlocked service point); when the drawn one cannot be served, the first one
+    // that can; when none can, the level's first template.
     Ref<OrderSO> GetOrderSo() const;
 
     void Awake() override;
