@@ -40,7 +40,8 @@ void CashierPrepareOrder::Start() {
         MakeCashierFromPref();
     else
         SaveCashierPref();
-    CashierInstantiate::Instance->RestorePackedCashiers();
+    if (CashierInstantiate* spawner = CashierInstantiate::Instance.get())
+        spawner->RestorePackedCashiers();
 }
 
 // ---- orders ----
