@@ -1,5 +1,6 @@
 #include "stands/MainMachine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -411,7 +412,10 @@ void MainMachine::UnlockPoints(bool& opened) {
 
 void MainMachine::RemoveBoxOnPrefLoadf() {
     const std::string key = ItemKey();
-    for (int n = 1; n <= 3; ++n) {
+    // A key of a point the stand does not have (a third point on a two-point stand)
+    // ends the restore at the last point, as the crate tap does.
+    const int points = int(std::min<size_t>(machinePoints.size(), 3));
+    for (int n = 1; n <= points; ++n) {
         if (Prefs::GetInt(key + "point" + std::to_string(n), 0) != 1) continue;
         machinePoints.at(size_t(n - 1)).box->SetActive(false);
         UnlockNewMachine();
