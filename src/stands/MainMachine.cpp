@@ -325,11 +325,10 @@ void MainMachine::UpArrowOff() {
 void MainMachine::OpenMenu() {
     Log::Info("Open Menu Called");
     OnOpenMenuButtonDown();
-    for (MachinePoints& p : machinePoints) {
-        Transform& table = p.table->transform();
-        Vector3 s = table.localScale;
-        Pop(table, s * 1.2f, s);
-    }
+    // A table that is still popping from an earlier opening ends where that pop ends.
+    tablePops_.resize(machinePoints.size());
+    for (size_t i = 0; i < machinePoints.size(); ++i)
+        tablePops_[i].Through(machinePoints[i].table->transform(), 1.2f, 0.1f, 0.1f);
     MachineMenuOpener::cantOpenUIEvent.RaiseIfHeard();
 }
 
@@ -372,10 +371,8 @@ bool MainMachine::OpenCrateOnTap(std::string_view crateTag) {
     SoundManager::Instance->OnCrateOpenSound();
     SoundManager::Instance->PlayStrongvibration();
 
-    Transform& self = transform();
-    Vector3 scale = self.localScale;
-    self.localScale = Vector3::zero();
-    Tweens::Scale(self, scale, 0.2f);
+    // A tap during the pop of an earlier one ends at that pop's end scale.
+    standPop_.FromZero(transform(), 0.2f);
 
     crate.SetActive(false);
     CustomerInstantiate::Instance->SwitchOnSpawnLoop();

@@ -23,6 +23,7 @@
 #include "platform/TweenAnimation.h"
 #include "stands/IOpenMenu.h"
 #include "stands/MachinePoints.h"
+#include "stands/ScalePop.h"
 #include "state/ItemNames.h"
 #include "state/SO_LVL.h"
 #include "state/SliderStats.h"
@@ -200,6 +201,9 @@ private:
     int64_t sellPrice = 0;
     Ref<Image> upgradeButtonImage;
     Ref<BoxCollider> detectorCollider;
+    // The crate-tap pop of the stand and the menu-opening pops of its tables.
+    ScalePop standPop_;
+    std::vector<ScalePop> tablePops_;
 };
 
 }  // namespace sk
