@@ -277,9 +277,8 @@ int64_t UIManager::GetRewardAmount(int64_t seconds) const {
     if (level < 10) return seconds;
     if (level < 25) return 4 * seconds;
     if (level < 50) return 15 * seconds;
-    if (level < 75) return 40 * seconds;
-    // The rate table ends below the stands' last profit milestone.
-    return 0;
+    // The top rate holds from level 50 up to every stand's top level.
+    return 40 * seconds;
 }
 
 float UIManager::SecondsToHours(int64_t seconds) {
