@@ -1,6 +1,7 @@
 // The loading screen: fills a bar with a percentage over 4 seconds and, 5 seconds
 // after it was enabled, opens the level scene saved by the last level change (the
-// first level scene when none was saved).
+// first level scene when none was saved, or when what was saved names no level
+// scene).
 #pragma once
 
 #include <string>
