@@ -36,6 +36,6 @@ void ReducePreapreTime::OnTimeReduceButtonDown() {
     Hide();
 }
 
-SK_REGISTER_KEYED_COMPONENT(ReducePreapreTime, 45);
+SK_REGISTER_KEYED_COMPONENT(ReducePreapreTime, AbstractParent::kStartOrder);
 
 }  // namespace sk

@@ -60,6 +60,10 @@ void UIManager::Awake() {
 // and before the power-up affordability and the unlock arrows are refreshed (higher),
 // so the credit lands on the loaded total and is seen by both refreshes.
 void UIManager::Start() {
+    // The power-up menu is authored shown so that its cards are created, enabled and
+    // restored with the scene (their start steps run before this one); the player
+    // sees it only when it is opened.
+    upgradeMenu->SetActive(false);
     OfflineEarnings();
     SetOpenStandPanel();
 }
