@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Ref.h"
 #include "platform/Text.h"
+#include "platform/Tween.h"
 
 namespace sk {
 
@@ -42,6 +43,10 @@ public:
         v.Method("FillImage", &RewardedAD::FillImage);
         v.Method("OnTimeComplete", &RewardedAD::OnTimeComplete);
     }
+
+private:
+    // The drain of the latest countdown.
+    TweenHandle fillTween_;
 };
 
 }  // namespace sk

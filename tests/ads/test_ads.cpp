@@ -281,6 +281,33 @@ TEST_F(AdsTest, DoublingEndsOnTheWalletAndButtonRegisteredWhenItEnds) {
     EXPECT_FALSE(reward->rewardedButton->interactable);
 }
 
+TEST_F(AdsTest, EveryRewardGetsItsFullTimeAndTheLatestEndsTheDoubling) {
+    auto watch = [&] {
+        manager->LoadRewardedAd();
+        engine.Frame(kStep);
+        manager->ShowRewardedAd();
+        ASSERT_NE(net().AdOnShow(), nullptr);
+        net().WatchToEnd();
+        engine.Frame(kStep);
+    };
+    watch();
+    Run(100);
+    watch();
+    // The first reward's 300 seconds end: the second's doubling and countdown go on.
+    Run(205);
+    EXPECT_TRUE(wallet->reward2X);
+    EXPECT_FALSE(reward->rewardedButton->interactable);
+    EXPECT_TRUE(reward->fillImage->gameObject().activeSelf());
+    EXPECT_GT(reward->fillImage->fillAmount(), 0.0f);
+    EXPECT_EQ(reward->text->text, "2x Profit");
+    Run(94);
+    EXPECT_TRUE(wallet->reward2X);
+    Run(2);
+    EXPECT_FALSE(wallet->reward2X);
+    EXPECT_TRUE(reward->rewardedButton->interactable);
+    EXPECT_EQ(reward->text->text, "2x Profit\n5mins");
+}
+
 // ---- pacing ------------------------------------------------------------------------
 
 TEST_F(AdsTest, PacerShowsAWarningThenTheInterstitialEvery83Seconds) {
