@@ -1,7 +1,7 @@
 #include "platform/Component.h"
 
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ObjectHost.h"
 
 namespace sk {
 
@@ -19,7 +19,8 @@ const std::string& Component::name() const { return gameObject().name; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject_ && gameObject_->isLive()) Engine::Current().OnComponentEnabledChanged(*this);
+    if (gameObject_ && gameObject_->isLive())
+        ObjectHost::Current().OnComponentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -27,18 +28,18 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    return Engine::Current().StartRoutine(*this, std::move(routine));
+    return ObjectHost::Current().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
+void Component::StopCoroutine(RoutineHandle handle) { ObjectHost::Current().StopRoutine(handle); }
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopAllCoroutines() { ObjectHost::Current().StopRoutines(*this); }
 
 void Component::Invoke(std::function<void()> fn, float seconds) {
-    Engine::Current().Invoke(*this, std::move(fn), seconds);
+    ObjectHost::Current().Invoke(*this, std::move(fn), seconds);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelInvokes(*this); }
+void Component::CancelInvoke() { ObjectHost::Current().CancelInvokes(*this); }
 
 std::string Component::DescribeForLog() const {
     std::string where = gameObject_ ? gameObject_->path() : std::string("<detached>");

@@ -9,8 +9,6 @@
 #include "platform/Culture.h"
 #include "platform/GameObject.h"
 #include "platform/Guard.h"
-#include "platform/Input.h"
-#include "platform/UIEventSystem.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -27,7 +25,6 @@ namespace sk {
 
 namespace {
 
-Engine* currentEngine = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
 int OrderOf(const Component& c) { return c.type().executionOrder; }
@@ -36,6 +33,13 @@ bool RunsBefore(const Component* a, const Component* b) {
     int oa = OrderOf(*a), ob = OrderOf(*b);
     if (oa != ob) return oa < ob;
     return a->engineState().sequence < b->engineState().sequence;
+}
+
+// Function-local, so that registrations from static initialisers in any unit find
+// it constructed.
+std::multimap<int, void (*)(Engine&)>& StandardModules() {
+    static std::multimap<int, void (*)(Engine&)> modules;
+    return modules;
 }
 
 }  // namespace
@@ -106,8 +110,8 @@ struct Engine::Impl {
 // ---- construction ------------------------------------------------------------
 
 Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
-    impl_->previous = currentEngine;
-    currentEngine = this;
+    impl_->previous = TryCurrent();
+    SetCurrent(this);
     std::filesystem::path assetsDir = config.assetsDir;
     if (assetsDir.empty()) {
         if (const char* env = std::getenv("STALLKEEPER_ASSETS"); env && *env) assetsDir = env;
@@ -122,9 +126,9 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
     active_->SetLive(true);
     dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     dontDestroy_->SetLive(true);
-    // Input is polled first each frame, then the UI turns it into clicks.
-    Module<InputModule>();
-    Module<UIEventSystem>();
+    // Input is polled first each frame, then the UI turns it into clicks: the two
+    // layers register their modules with ranks in that order.
+    for (const auto& [rank, create] : StandardModules()) create(*this);
     Module<Journal>();
 }
 
@@ -139,15 +143,18 @@ Engine::~Engine() {
     dontDestroy_.reset();
     modules_.clear();
     moduleOrder_.clear();
-    currentEngine = impl_->previous;
+    SetCurrent(impl_->previous);
 }
 
-Engine& Engine::Current() {
-    if (!currentEngine) throw MissingReferenceError("MissingReferenceError: no engine is running");
-    return *currentEngine;
-}
+// The engine is the one object host.
+Engine& Engine::Current() { return static_cast<Engine&>(ObjectHost::Current()); }
 
-Engine* Engine::TryCurrent() { return currentEngine; }
+Engine* Engine::TryCurrent() { return static_cast<Engine*>(ObjectHost::TryCurrent()); }
+
+bool Engine::AddStandardModule(int rank, void (*create)(Engine&)) {
+    StandardModules().emplace(rank, create);
+    return true;
+}
 
 AssetDatabase& Engine::assets() { return *impl_->assets; }
 PrefsStore& Engine::prefs() { return *impl_->prefs; }

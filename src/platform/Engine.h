@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ObjectHost.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
@@ -49,10 +50,10 @@ struct EngineConfig {
     uint64_t seed = 0;
 };
 
-class Engine {
+class Engine : public ObjectHost {
 public:
     explicit Engine(EngineConfig config = {});
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
 
     static Engine& Current();
@@ -84,9 +85,12 @@ public:
         return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     const std::vector<EngineModule*>& modules() const { return moduleOrder_; }
+    // Modules that the layers above register, from a static initialiser, for every
+    // engine to create as it starts, lowest rank first. Returns true.
+    static bool AddStandardModule(int rank, void (*create)(Engine&));
 
     // ---- time and the frame ----
-    TimeState& time() { return time_; }
+    TimeState& time() override { return time_; }
     // Runs one frame of `unscaledDelta` real seconds.
     void Frame(float unscaledDelta);
     // Quit steps on every component, then the scenes are unloaded.
@@ -105,13 +109,13 @@ public:
     void LoadSceneNow(const std::string& name, const std::function<void()>& atSwitch = {});
     Scene* activeScene() const { return active_.get(); }
     Scene& dontDestroyScene() { return *dontDestroy_; }
-    std::vector<Scene*> loadedScenes() const;
+    std::vector<Scene*> loadedScenes() const override;
     const std::vector<std::string>& buildList();
     // Called when a scene load fails at the end of a frame.
     std::function<void(const std::string&)> onLoadFailed;
 
     // ---- objects ----
-    GameObject& CreateObject(std::string name, Transform* parent);
+    GameObject& CreateObject(std::string name, Transform* parent) override;
     GameObject& Instantiate(GameObject& original, Transform* parent);
     void Destroy(GameObject& go);
     void Destroy(Component& c);
@@ -120,17 +124,17 @@ public:
     void Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots);
 
     // ---- lifecycle hooks used by GameObject, Transform and Component ----
-    void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy);
-    void OnComponentEnabledChanged(Component& c);
-    void OnComponentAdded(Component& c);
+    void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy) override;
+    void OnComponentEnabledChanged(Component& c) override;
+    void OnComponentAdded(Component& c) override;
     uint64_t NextSequence() { return ++sequence_; }
 
     // ---- routines and delayed calls ----
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutines(Component& owner);
-    void Invoke(Component& owner, std::function<void()> fn, float seconds);
-    void CancelInvokes(Component& owner);
+    RoutineHandle StartRoutine(Component& owner, Routine routine) override;
+    void StopRoutine(RoutineHandle handle) override;
+    void StopRoutines(Component& owner) override;
+    void Invoke(Component& owner, std::function<void()> fn, float seconds) override;
+    void CancelInvokes(Component& owner) override;
     size_t routineCount() const;
 
     struct Impl;  // internal state; public only so the .cpp's helpers can name it

@@ -1,6 +1,6 @@
 #include "platform/GameObject.h"
 
-#include "platform/Engine.h"
+#include "platform/ObjectHost.h"
 #include "platform/Scene.h"
 
 namespace sk {
@@ -26,11 +26,11 @@ GameObject::~GameObject() {
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
-    return Engine::Current().CreateObject(std::move(name), parent);
+    return ObjectHost::Current().CreateObject(std::move(name), parent);
 }
 
 GameObject* GameObject::Find(std::string_view path) {
-    Engine* e = Engine::TryCurrent();
+    ObjectHost* e = ObjectHost::TryCurrent();
     if (!e || path.empty()) return nullptr;
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
@@ -56,14 +56,14 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    if (isLive()) Engine::Current().OnActiveChanged(*this, was);
+    if (isLive()) ObjectHost::Current().OnActiveChanged(*this, was);
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.AttachTo(*this);
     components_.push_back(std::move(component));
-    if (isLive()) Engine::Current().OnComponentAdded(ref);
+    if (isLive()) ObjectHost::Current().OnComponentAdded(ref);
     return ref;
 }
 

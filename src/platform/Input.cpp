@@ -2,6 +2,14 @@
 
 namespace sk {
 
+namespace {
+
+// Every engine polls input first in each frame, before the UI reads the pointer.
+[[maybe_unused]] const bool kInputIsStandard =
+    Engine::AddStandardModule(0, [](Engine& e) { e.Module<InputModule>(); });
+
+}  // namespace
+
 void InputModule::SetPointer(bool pressed, Vector2 position) {
     // Moves without a change of state collapse into one sample, so that a stream of
     // motion never queues up behind the frames; samples that change the state stay

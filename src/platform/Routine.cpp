@@ -1,6 +1,6 @@
 #include "platform/Routine.h"
 
-#include "platform/Engine.h"
+#include "platform/ObjectHost.h"
 
 namespace sk {
 
@@ -9,21 +9,21 @@ using Suspend = Routine::promise_type::Suspend;
 Suspend Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = {};
     wait.kind = RoutineWait::Kind::Scaled;
-    wait.until = Engine::Current().time().time + double(w.seconds);
+    wait.until = ObjectHost::Current().time().time + double(w.seconds);
     return {};
 }
 
 Suspend Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     wait = {};
     wait.kind = RoutineWait::Kind::Realtime;
-    wait.until = Engine::Current().time().unscaledTime + double(w.seconds);
+    wait.until = ObjectHost::Current().time().unscaledTime + double(w.seconds);
     return {};
 }
 
 Suspend Routine::promise_type::await_transform(NextFrame) {
     wait = {};
     wait.kind = RoutineWait::Kind::Frame;
-    wait.frame = Engine::Current().time().frameCount;
+    wait.frame = ObjectHost::Current().time().frameCount;
     return {};
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ObjectHost.h"
 #include "platform/Scene.h"
 
 namespace sk {
@@ -122,7 +122,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                       ps.z != 0 ? ws.z / ps.z : ws.z};
     }
     if (go.isLive() && wasActive != go.activeInHierarchy())
-        Engine::Current().OnActiveChanged(go, wasActive);
+        ObjectHost::Current().OnActiveChanged(go, wasActive);
 }
 
 }  // namespace sk

@@ -12,6 +12,14 @@
 
 namespace sk {
 
+namespace {
+
+// Every engine turns the pointer into clicks right after the input module polls it.
+[[maybe_unused]] const bool kUIEventSystemIsStandard =
+    Engine::AddStandardModule(1, [](Engine& e) { e.Module<UIEventSystem>(); });
+
+}  // namespace
+
 UIEventSystem& UIEventSystem::Ensure() {
     Engine& engine = Engine::Current();
     engine.Module<InputModule>();
