@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioModule.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Journal.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
 
 namespace sk {
 

@@ -1,8 +1,8 @@
 // Pointer edges and position from the states a backend feeds between frames.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Journal.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
 
 namespace sk {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/SceneLoader.h"
-#include "platform/Value.h"
+#include "platform/core/Asset.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Value.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace sk {
 

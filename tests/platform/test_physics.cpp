@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsModule.h"
-#include "platform/Screen.h"
-#include "platform/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 

@@ -15,10 +15,10 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/DataDir.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/SqlitePrefsStore.h"
+#include "platform/app/DataDir.h"
+#include "platform/core/Log.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/store/SqlitePrefsStore.h"
 
 using namespace sk;
 namespace fs = std::filesystem;

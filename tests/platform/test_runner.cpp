@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Component.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Journal.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Reflection.h"
-#include "platform/SqlitePrefsStore.h"
 #include "platform/backends/headless/ScriptRunner.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/Culture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
+#include "platform/scene/Prefs.h"
+#include "platform/store/SqlitePrefsStore.h"
 
 namespace sk {
 namespace {

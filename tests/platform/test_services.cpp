@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Journal.h"
-#include "platform/Log.h"
-#include "platform/Ref.h"
-#include "platform/Value.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Value.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Browser.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Culture.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/RandomSource.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/RandomSource.h"
 
 using namespace sk;
 

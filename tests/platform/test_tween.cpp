@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/Tween.h"
-#include "platform/TweenAnimation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/scene/Engine.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenAnimation.h"
 
 namespace sk {
 

@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/Screen.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/UIEventSystem.h"
-#include "platform/Value.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Value.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 
 namespace sk {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace sk {
 

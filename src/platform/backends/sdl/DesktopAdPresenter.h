@@ -4,9 +4,9 @@
 // with a tap once its countdown is over. While it shows, the game gets no pointer.
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Math.h"
 #include "platform/services/Ads.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sk {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Visual.h"
+#include "platform/core/Math.h"
+#include "platform/render/Visual.h"
 
 namespace sk {
 

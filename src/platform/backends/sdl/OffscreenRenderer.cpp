@@ -10,9 +10,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/Screen.h"
 #include "platform/backends/sdl/Fonts.h"
 #include "platform/backends/sdl/SceneDrawer.h"
+#include "platform/input/Screen.h"
 
 namespace sk {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sk {
 

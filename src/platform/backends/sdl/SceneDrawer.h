@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "platform/Math.h"
 #include "platform/backends/sdl/Fonts.h"
+#include "platform/core/Math.h"
 
 namespace sk {
 
