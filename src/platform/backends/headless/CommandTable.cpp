@@ -34,7 +34,7 @@ const std::vector<Command>& Commands() {
         {"pointer-up", "pointer-up X Y", "release at a screen point; one frame", 2, 2,
          &Session::PointerCommand},
         {"hold", "hold SECONDS", "run frames for that much time, the pointer as it is", 1, 1,
-         &Session::HoldCommand},
+         &Session::AdvanceCommand},
         // Reading and expecting.
         {"get", "get TARGET PROPERTY", "print a property as JSON", 2, 2, &Session::GetCommand},
         {"expect", "expect TARGET PROPERTY OP VALUE",

@@ -43,9 +43,10 @@ void Session::SceneCommand(const std::string&, const std::vector<Token>& t) {
     RunFrames(1);
 }
 
+// Also hold: time passing with the pointer as it is.
 void Session::AdvanceCommand(const std::string&, const std::vector<Token>& t) {
     const std::string& cmd = t[0].text;
-    double s = ParseSeconds(t[1].text, "advance SECONDS");
+    double s = ParseSeconds(t[1].text, cmd + " SECONDS");
     Game(cmd);
     RunFrames(FramesFor(s));
 }

@@ -48,11 +48,4 @@ void Session::PointerCommand(const std::string&, const std::vector<Token>& t) {
     RunFrames(1);
 }
 
-void Session::HoldCommand(const std::string&, const std::vector<Token>& t) {
-    const std::string& cmd = t[0].text;
-    double s = ParseSeconds(t[1].text, "hold SECONDS");
-    Game(cmd);
-    RunFrames(FramesFor(s));
-}
-
 }  // namespace sk::runner

@@ -117,7 +117,6 @@ struct Session {
     void TapCommand(const std::string& text, const std::vector<Token>& t);
     void ClickCommand(const std::string& text, const std::vector<Token>& t);
     void PointerCommand(const std::string& text, const std::vector<Token>& t);
-    void HoldCommand(const std::string& text, const std::vector<Token>& t);
     // Reading and expecting fields, journal lines and log lines (CheckCommands.cpp).
     void GetCommand(const std::string& text, const std::vector<Token>& t);
     void ExpectCommand(const std::string& text, const std::vector<Token>& t);
