@@ -5,7 +5,10 @@
 
 namespace sk {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (!state_.Tracked()) return;
+    if (ObjectHost* host = ObjectHost::TryCurrent()) host->OnComponentGone(*this);
+}
 
 GameObject& Component::gameObject() const {
     if (!gameObject_) throw MissingReferenceError("MissingReferenceError: component has no object");

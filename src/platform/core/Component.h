@@ -2,6 +2,7 @@
 // steps; a component may start routines and delayed calls that belong to its object.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,18 @@ public:
         bool destroyed = false;
         bool pendingDestroy = false;
         uint64_t sequence = 0;  // creation order, for "then in scene order"
+        // Where the engine keeps this component: its place in each callback list, and
+        // the first of the routines and of the delayed calls it owns.
+        static constexpr uint32_t kNone = UINT32_MAX;
+        static constexpr int kLists = 2;
+        uint32_t listSlot[kLists] = {kNone, kNone};
+        uint32_t firstRoutine = kNone;
+        uint32_t firstInvoke = kNone;
+        bool Tracked() const {
+            for (uint32_t slot : listSlot)
+                if (slot != kNone) return true;
+            return firstRoutine != kNone || firstInvoke != kNone;
+        }
     };
     State& engineState() { return state_; }
     const State& engineState() const { return state_; }

@@ -8,18 +8,19 @@
 
 namespace sk {
 
-bool RunGuarded(std::string_view callback, const Object* context,
-                const std::function<void()>& fn) {
+void ReportFault(std::string_view callback, const Object* context) {
     std::string where(callback);
     try {
-        fn();
-        return true;
+        throw;
     } catch (const std::exception& e) {
         Log::Error(std::string(e.what()) + " (in " + where + ")", context);
     } catch (...) {
         Log::Error("unknown exception (in " + where + ")", context);
     }
-    return false;
+}
+
+bool RunGuarded(std::string_view callback, const Object* context, const std::function<void()>& fn) {
+    return Guarded(callback, context, fn);
 }
 
 }  // namespace sk

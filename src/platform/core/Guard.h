@@ -10,13 +10,25 @@ namespace sk {
 
 class Object;
 
+// Logs the exception being handled (call it only from a catch block) at error level,
+// naming the callback and the object.
+void ReportFault(std::string_view callback, const Object* context);
+
 // Runs fn; any exception is logged at error level naming the callback and the object.
 // Returns false when fn threw.
 bool RunGuarded(std::string_view callback, const Object* context, const std::function<void()>& fn);
 
+// As RunGuarded, for any callable, without wrapping it: the engine's per-frame calls
+// go through here.
 template <class F>
 bool Guarded(std::string_view callback, const Object* context, F&& fn) {
-    return RunGuarded(callback, context, std::function<void()>(std::forward<F>(fn)));
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (...) {
+        ReportFault(callback, context);
+    }
+    return false;
 }
 
 }  // namespace sk

@@ -4,6 +4,7 @@
 // (platform/scene/Engine.h) is the one host and is current while it lives.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ public:
     virtual void StopRoutines(Component& owner) = 0;
     virtual void Invoke(Component& owner, std::function<void()> fn, float seconds) = 0;
     virtual void CancelInvokes(Component& owner) = 0;
+    // A RoutineSignal's notice that what `routine` waits for has ended.
+    virtual void WakeRoutine(uint64_t routine) = 0;
+    // Whether the routine still exists (for signals pruning whom they tell).
+    virtual bool RoutineExists(uint64_t routine) const = 0;
+    // A component the engine still keeps track of is being freed outside the
+    // lifecycle (it was never destroyed through the engine): forget it.
+    virtual void OnComponentGone(Component& c) = 0;
 
 protected:
     // The engine makes itself current as it starts and restores the one before as it ends.

@@ -27,6 +27,7 @@ class GameObject;
 class Component;
 class Transform;
 class Asset;
+class Collider;
 
 // A load failure: the file, the JSON pointer and what was expected there.
 class LoadError : public std::runtime_error {
@@ -144,6 +145,34 @@ struct PersistentCall {
 // first of a type derived from it; nullptr when there is none.
 Component* FindComponentNamed(const GameObject& go, std::string_view typeName);
 
+// The lifecycle steps a component type defines itself (not inherited from Component),
+// so that the engine calls each only on the components that have it.
+enum CallbackFlags : uint32_t {
+    kDefinesUpdate = 1u << 0,
+    kDefinesTriggerEnter = 1u << 1,
+    kDefinesTriggerExit = 1u << 2,
+    kDefinesApplicationQuit = 1u << 3,
+};
+
+// `&T::Update` has type `void (Component::*)()` exactly when no class between T and
+// Component declares Update.
+template <class T>
+constexpr uint32_t DefinedCallbacks() {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return 0;
+    } else {
+        uint32_t flags = 0;
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) flags |= kDefinesUpdate;
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+            flags |= kDefinesTriggerEnter;
+        if (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+            flags |= kDefinesTriggerExit;
+        if (!std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>)
+            flags |= kDefinesApplicationQuit;
+        return flags;
+    }
+}
+
 // Registered component and asset types.
 struct TypeInfo {
     std::string name;
@@ -155,6 +184,8 @@ struct TypeInfo {
     // Whether an object is of this type or derives from it.
     bool (*isInstance)(const Object*) = nullptr;
     bool IsInstance(const Object* o) const { return isInstance && isInstance(o); }
+    uint32_t callbacks = 0;  // CallbackFlags
+    bool Defines(CallbackFlags f) const { return (callbacks & f) != 0; }
 };
 
 class TypeRegistry {
@@ -190,15 +221,14 @@ public:                                                                         
 private:
 
 // In the type's .cpp. Order: lower runs earlier (Awake, Start, Update).
-#define SK_REGISTER_TYPE_IMPL(Type, order, keyed, asset, factory)                       \
-    const ::sk::TypeInfo& Type::StaticType() {                                          \
-        static ::sk::TypeInfo& info = ::sk::TypeRegistry::Register(                     \
-            ::sk::TypeInfo{#Type, order, keyed, asset, factory, typeid(Type),            \
-                           [](const ::sk::Object* o) {                                   \
-                               return dynamic_cast<const Type*>(o) != nullptr;           \
-                           }});                                                          \
-        return info;                                                                    \
-    }                                                                                   \
+#define SK_REGISTER_TYPE_IMPL(Type, order, keyed, asset, factory)                          \
+    const ::sk::TypeInfo& Type::StaticType() {                                             \
+        static ::sk::TypeInfo& info = ::sk::TypeRegistry::Register(::sk::TypeInfo{         \
+            #Type, order, keyed, asset, factory, typeid(Type),                             \
+            [](const ::sk::Object* o) { return dynamic_cast<const Type*>(o) != nullptr; }, \
+            ::sk::DefinedCallbacks<Type>()});                                              \
+        return info;                                                                       \
+    }                                                                                      \
     [[maybe_unused]] static const ::sk::TypeInfo& sk_registered_##Type = Type::StaticType()
 
 #define SK_REGISTER_COMPONENT(Type, order) \

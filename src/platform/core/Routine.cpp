@@ -34,4 +34,12 @@ Suspend Routine::promise_type::await_transform(WaitUntil w) {
     return {};
 }
 
+Suspend Routine::promise_type::await_transform(WaitForSignal w) {
+    wait = {};
+    wait.kind = RoutineWait::Kind::Signal;
+    wait.source = w.source;
+    wait.key = w.key;
+    return {};
+}
+
 }  // namespace sk

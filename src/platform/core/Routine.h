@@ -27,11 +27,32 @@ struct WaitUntil {
     std::function<bool()> done;
 };
 
+// Something that ends later and says so (a tween): the engine wakes a routine that
+// waits for it when it ends, instead of asking every frame.
+class RoutineSignal {
+public:
+    // Asks to be told through ObjectHost::WakeRoutine(routine) when `key` ends. Returns
+    // false, and remembers nothing, when it has ended already.
+    virtual bool Watch(uint64_t key, uint64_t routine) = 0;
+
+protected:
+    ~RoutineSignal() = default;
+};
+
+// Resumes in the routine step after `source` reports `key` ended (at once when it has
+// already, or when there is no source).
+struct WaitForSignal {
+    RoutineSignal* source = nullptr;
+    uint64_t key = 0;
+};
+
 struct RoutineWait {
-    enum class Kind { None, Scaled, Realtime, Frame, Until } kind = Kind::None;
+    enum class Kind { None, Scaled, Realtime, Frame, Until, Signal } kind = Kind::None;
     double until = 0;        // scaled or unscaled time to reach
     int64_t frame = 0;       // frame count to pass
     std::function<bool()> done;
+    RoutineSignal* source = nullptr;
+    uint64_t key = 0;
 };
 
 class Routine {
@@ -57,6 +78,7 @@ public:
         Suspend await_transform(WaitForSecondsRealtime w);
         Suspend await_transform(NextFrame);
         Suspend await_transform(WaitUntil w);
+        Suspend await_transform(WaitForSignal w);
     };
     using Handle = std::coroutine_handle<promise_type>;
 

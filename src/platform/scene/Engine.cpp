@@ -26,7 +26,7 @@ std::multimap<int, void (*)(Engine&)>& StandardModules() {
 
 // ---- construction ------------------------------------------------------------
 
-Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
+Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>(time_)) {
     impl_->previous = TryCurrent();
     SetCurrent(this);
     std::filesystem::path assetsDir = config.assetsDir;
@@ -53,9 +53,10 @@ Engine::~Engine() {
     quitting_ = true;
     // Disable and destroy steps run, so that subscribers leave static events.
     DestroyAllObjects();
-    for (auto& r : impl_->routines) impl_->KillRoutine(r);
-    impl_->routines.clear();
-    impl_->behaviours.clear();
+    impl_->routines.StopEverything();
+    impl_->invokes.Clear();
+    impl_->updaters.Clear();
+    impl_->quitters.Clear();
     active_.reset();
     dontDestroy_.reset();
     modules_.clear();

@@ -135,6 +135,9 @@ public:
     void StopRoutines(Component& owner) override;
     void Invoke(Component& owner, std::function<void()> fn, float seconds) override;
     void CancelInvokes(Component& owner) override;
+    void WakeRoutine(uint64_t routine) override;
+    bool RoutineExists(uint64_t routine) const override;
+    void OnComponentGone(Component& c) override;
     size_t routineCount() const;
 
     struct Impl;  // internal state; public only so the .cpp's helpers can name it

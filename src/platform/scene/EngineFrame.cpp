@@ -12,60 +12,42 @@
 
 namespace sk {
 
-namespace {
-
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
-
 size_t Engine::routineCount() const {
-    size_t n = 0;
-    for (auto& r : impl_->routines)
-        if (!r.dead) ++n;
-    return n;
+    return impl_->routines.count();
 }
 
 // ---- routines and delayed calls -----------------------------------------------
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    if (!owner.gameObject().activeInHierarchy()) {
-        Log::Error("a routine cannot start on an inactive object", &owner);
-        h.destroy();
-        return {};
-    }
-    uint64_t id = ++impl_->nextRoutineId;
-    bool ok = RunGuarded("routine", &owner, [&] {
-        h.resume();
-        if (h.promise().error) std::rethrow_exception(h.promise().error);
-    });
-    if (!ok || h.done()) {
-        h.destroy();
-        return {id};
-    }
-    impl_->routines.push_back({id, Ref<Component>(&owner), &owner, h});
-    return {id};
+    return impl_->routines.Start(owner, routine.Release());
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-    for (auto& r : impl_->routines)
-        if (r.id == handle.id) impl_->KillRoutine(r);
+    impl_->routines.Stop(handle);
 }
 
 void Engine::StopRoutines(Component& owner) {
-    for (auto& r : impl_->routines)
-        if (r.ownerRaw == &owner) impl_->KillRoutine(r);
+    impl_->routines.StopAll(owner);
+}
+
+void Engine::WakeRoutine(uint64_t routine) {
+    impl_->routines.Wake(routine);
+}
+
+bool Engine::RoutineExists(uint64_t routine) const {
+    return impl_->routines.Exists(routine);
 }
 
 void Engine::Invoke(Component& owner, std::function<void()> fn, float seconds) {
-    impl_->invokes.push_back(
-        {Ref<Component>(&owner), &owner, time_.time + double(seconds), ++impl_->nextInvoke, std::move(fn)});
+    impl_->invokes.Add(owner, std::move(fn), seconds);
 }
 
 void Engine::CancelInvokes(Component& owner) {
-    for (auto& inv : impl_->invokes)
-        if (inv.ownerRaw == &owner) inv.dead = true;
+    impl_->invokes.Cancel(owner);
+}
+
+void Engine::OnComponentGone(Component& c) {
+    impl_->Forget(c);
 }
 
 // ---- the frame -----------------------------------------------------------------
@@ -102,89 +84,17 @@ void Engine::Frame(float unscaledDelta) {
         }
     }
 
-    {
-        std::vector<Ref<Component>> snapshot;
-        snapshot.reserve(impl_->behaviours.size());
-        for (Component* c : impl_->behaviours) {
-            auto& st = c->engineState();
-            if (st.started && st.enableCalled && !st.destroyed) snapshot.emplace_back(c);
-        }
-        for (auto& r : snapshot) {
-            Component* c = r.get();
-            if (!c) continue;
-            auto& st = c->engineState();
-            if (!st.enableCalled || st.destroyed || !c->enabled()) continue;
-            Guarded("Update", c, [&] { c->Update(); });
-        }
-    }
+    // Update goes to the components whose type defines it that were enabled and
+    // started when the step began, as long as they still are at their turn.
+    impl_->updaters.ForEach([](Component& c) {
+        auto& st = c.engineState();
+        if (!st.started || !st.enableCalled || st.destroyed || !c.enabled()) return;
+        Guarded("Update", &c, [&c] { c.Update(); });
+    });
 
-    // Routines.
-    size_t n = impl_->routines.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto* r = &impl_->routines[i];
-        if (r->dead) continue;
-        Component* owner = r->owner.get();
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
-            impl_->KillRoutine(*r);
-            continue;
-        }
-        const RoutineWait& w = r->handle.promise().wait;
-        bool ready = false;
-        switch (w.kind) {
-            case RoutineWait::Kind::None: ready = true; break;
-            case RoutineWait::Kind::Scaled: ready = time_.time + kTimeEpsilon >= w.until; break;
-            case RoutineWait::Kind::Realtime:
-                ready = time_.unscaledTime + kTimeEpsilon >= w.until;
-                break;
-            case RoutineWait::Kind::Frame: ready = time_.frameCount > w.frame; break;
-            case RoutineWait::Kind::Until: {
-                RunGuarded("routine wait", owner, [&] { ready = !w.done || w.done(); });
-                break;
-            }
-        }
-        if (!ready) continue;
-        Routine::Handle h = r->handle;
-        impl_->runningRoutine = r->id;
-        bool ok = RunGuarded("routine", owner, [&] {
-            h.resume();
-            if (h.promise().error) std::rethrow_exception(h.promise().error);
-        });
-        impl_->runningRoutine = 0;
-        r = &impl_->routines[i];  // the vector may have grown
-        if (r->dead) {
-            if (r->handle) r->handle.destroy();
-            r->handle = {};
-        } else if (!ok || h.done()) {
-            impl_->KillRoutine(*r);
-        }
-    }
-    std::erase_if(impl_->routines, [](const Impl::RoutineEntry& r) { return r.dead; });
-
+    impl_->routines.Step();
     // Delayed calls due by now, in due order.
-    {
-        std::vector<size_t> due;
-        for (size_t i = 0; i < impl_->invokes.size(); ++i) {
-            auto& inv = impl_->invokes[i];
-            if (!inv.dead && time_.time + kTimeEpsilon >= inv.at) due.push_back(i);
-        }
-        std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-            auto& x = impl_->invokes[a];
-            auto& y = impl_->invokes[b];
-            return x.at != y.at ? x.at < y.at : x.order < y.order;
-        });
-        std::vector<std::pair<Ref<Component>, std::function<void()>>> calls;
-        for (size_t i : due) {
-            auto& inv = impl_->invokes[i];
-            inv.dead = true;
-            calls.emplace_back(inv.owner, std::move(inv.fn));
-        }
-        std::erase_if(impl_->invokes, [](const Impl::InvokeEntry& e) { return e.dead; });
-        for (auto& [owner, fn] : calls) {
-            Component* c = owner.get();
-            if (!c) continue;
-            Guarded("delayed call", c, fn);
-        }
-    }
+    impl_->invokes.RunDue();
 
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterRoutines(*this);
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterTweens(*this);
@@ -245,8 +155,9 @@ void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
     std::vector<Ref<Component>> all;
-    for (Component* c : impl_->behaviours)
-        if (c->engineState().awoken && c->gameObject().activeInHierarchy()) all.emplace_back(c);
+    impl_->quitters.ForEach([&all](Component& c) {
+        if (c.engineState().awoken && c.gameObject().activeInHierarchy()) all.emplace_back(&c);
+    });
     for (auto& r : all)
         if (Component* c = r.get()) Guarded("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
     DestroyAllObjects();

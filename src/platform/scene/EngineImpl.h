@@ -19,21 +19,18 @@
 #include "platform/core/RandomSource.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/DelayedCalls.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/PrefsStore.h"
 
 namespace sk {
 
-inline int OrderOf(const Component& c) { return c.type().executionOrder; }
-
-inline bool RunsBefore(const Component* a, const Component* b) {
-    int oa = OrderOf(*a), ob = OrderOf(*b);
-    if (oa != ob) return oa < ob;
-    return a->engineState().sequence < b->engineState().sequence;
-}
-
 struct Engine::Impl {
+    explicit Impl(const TimeState& time) : routines(time), invokes(time) {}
+
     std::unique_ptr<AssetDatabase> assets;
     std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<RandomSource> random;
@@ -41,30 +38,14 @@ struct Engine::Impl {
     std::unique_ptr<Culture> culture;
     Engine* previous = nullptr;
 
-    // Every component of a live object, in execution order then creation order.
-    std::vector<Component*> behaviours;
+    // The components each callback goes to: Update to the enabled ones whose type
+    // defines it, the quit step to the live ones whose type defines that.
+    CallbackList updaters{0};
+    CallbackList quitters{1};
     std::vector<Ref<Component>> pendingStarts;
 
-    struct RoutineEntry {
-        uint64_t id;
-        Ref<Component> owner;
-        Component* ownerRaw;
-        Routine::Handle handle;
-        bool dead = false;
-    };
-    std::vector<RoutineEntry> routines;
-    uint64_t nextRoutineId = 0;
-
-    struct InvokeEntry {
-        Ref<Component> owner;
-        Component* ownerRaw;
-        double at;
-        uint64_t order;
-        std::function<void()> fn;
-        bool dead = false;
-    };
-    std::vector<InvokeEntry> invokes;
-    uint64_t nextInvoke = 0;
+    RoutineScheduler routines;
+    DelayedCalls invokes;
 
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
@@ -72,27 +53,22 @@ struct Engine::Impl {
     std::function<void()> pendingSwitchStep;
     bool inFrame = false;
 
-    void InsertBehaviour(Component* c) {
-        auto it = std::upper_bound(behaviours.begin(), behaviours.end(), c, RunsBefore);
-        behaviours.insert(it, c);
+    // A component joins the engine (its sequence is set).
+    void Register(Component& c) {
+        if (c.type().Defines(kDefinesApplicationQuit)) quitters.Add(c);
     }
-    void RemoveBehaviour(Component* c) {
-        auto it = std::lower_bound(behaviours.begin(), behaviours.end(), c, RunsBefore);
-        if (it != behaviours.end() && *it == c) {
-            behaviours.erase(it);
-            return;
-        }
-        behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), c), behaviours.end());
+    // OnEnable is about to run, or OnDisable: enableCalled has just changed.
+    void Enabled(Component& c) {
+        if (c.type().Defines(kDefinesUpdate)) updaters.Add(c);
     }
-    uint64_t runningRoutine = 0;  // the routine being resumed right now, if any
-    void KillRoutine(RoutineEntry& r) {
-        if (r.dead) return;
-        r.dead = true;
-        // A routine that stops itself (or deactivates its own object) is still on the
-        // stack; its frame is freed once it has suspended.
-        if (r.id == runningRoutine) return;
-        if (r.handle) r.handle.destroy();
-        r.handle = {};
+    void Disabled(Component& c) { updaters.Remove(c); }
+    // The component is destroyed: it leaves every list, its routines end and its
+    // delayed calls are dropped.
+    void Forget(Component& c) {
+        updaters.Drop(c);
+        quitters.Drop(c);
+        routines.StopAll(c);
+        invokes.Drop(c);
     }
 };
 

@@ -36,6 +36,7 @@ void AwakeAndEnable(Engine::Impl& impl, Component& c) {
     }
     if (c.alive() && c.enabled() && !st.enableCalled && c.gameObject().activeInHierarchy()) {
         st.enableCalled = true;
+        impl.Enabled(c);
         Guarded("OnEnable", &c, [&] { c.OnEnable(); });
         QueueStart(impl, c);
     }
@@ -65,15 +66,16 @@ void Engine::OnActiveChanged(GameObject& go, bool wasActiveInHierarchy) {
                 if (st.enableCalled) {
                     st.enableCalled = false;
                     Component* raw = c.get();
+                    impl_->Disabled(*raw);
                     Guarded("OnDisable", raw, [&] { raw->OnDisable(); });
                 }
             }
         }
-        for (auto& r : impl_->routines) {
-            if (r.dead) continue;
-            Component* owner = r.owner.get();
-            if (!owner || !owner->gameObject().activeInHierarchy()) impl_->KillRoutine(r);
-        }
+        // Routines end with their object's place in the active hierarchy.
+        for (GameObject* g : objs)
+            if (!g->activeInHierarchy())
+                for (size_t i = 0; i < g->components().size(); ++i)
+                    impl_->routines.StopAll(*g->components()[i]);
         for (GameObject* g : objs)
             for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->OnDeactivated(*g);
     }
@@ -84,17 +86,19 @@ void Engine::OnComponentEnabledChanged(Component& c) {
     if (!st.awoken || st.destroyed || !c.gameObject().activeInHierarchy()) return;
     if (c.enabled() && !st.enableCalled) {
         st.enableCalled = true;
+        impl_->Enabled(c);
         Guarded("OnEnable", &c, [&] { c.OnEnable(); });
         QueueStart(*impl_, c);
     } else if (!c.enabled() && st.enableCalled) {
         st.enableCalled = false;
+        impl_->Disabled(c);
         Guarded("OnDisable", &c, [&] { c.OnDisable(); });
     }
 }
 
 void Engine::OnComponentAdded(Component& c) {
     c.engineState().sequence = NextSequence();
-    impl_->InsertBehaviour(&c);
+    impl_->Register(c);
     AwakeAndEnable(*impl_, c);
 }
 
@@ -122,11 +126,10 @@ void Engine::Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots)
         g->SetScene(&scene);
         for (auto& c : g->components()) {
             c->engineState().sequence = NextSequence();
-            impl_->behaviours.push_back(c.get());
+            impl_->Register(*c);
             if (g->activeInHierarchy()) toWake.push_back(c.get());
         }
     }
-    std::stable_sort(impl_->behaviours.begin(), impl_->behaviours.end(), RunsBefore);
     std::stable_sort(toWake.begin(), toWake.end(), RunsBefore);
     for (Component* c : toWake) {
         if (!c->alive()) continue;

@@ -28,7 +28,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     if (scene.isLive()) {
         for (auto& c : go.components()) {
             c->engineState().sequence = NextSequence();
-            impl_->InsertBehaviour(c.get());
+            impl_->Register(*c);
             AwakeAndEnable(*impl_, *c);
         }
     }
@@ -103,7 +103,7 @@ GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
         for (GameObject* g : created)
             for (auto& c : g->components()) {
                 c->engineState().sequence = NextSequence();
-                impl_->InsertBehaviour(c.get());
+                impl_->Register(*c);
             }
         if (go.activeInHierarchy()) {
             for (GameObject* g : created) {
@@ -146,6 +146,7 @@ void DestroyComponentNow(Engine::Impl& impl, Component& c) {
     auto& st = c.engineState();
     if (st.enableCalled) {
         st.enableCalled = false;
+        impl.Disabled(c);
         Guarded("OnDisable", &c, [&] { c.OnDisable(); });
     }
     if (st.awoken && !st.destroyed) {
@@ -153,11 +154,7 @@ void DestroyComponentNow(Engine::Impl& impl, Component& c) {
         Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
     }
     st.destroyed = true;
-    for (auto& r : impl.routines)
-        if (!r.dead && r.ownerRaw == &c) impl.KillRoutine(r);
-    for (auto& inv : impl.invokes)
-        if (inv.ownerRaw == &c) inv.dead = true;
-    impl.RemoveBehaviour(&c);
+    impl.Forget(c);
 }
 
 void DestroyObjectNow(Engine& engine, Engine::Impl& impl, GameObject& go) {

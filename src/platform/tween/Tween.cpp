@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Guard.h"
+#include "platform/core/ObjectHost.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -71,7 +72,7 @@ float Evaluate(Ease ease, float t) {
 // While game code runs from inside the store (a setter or a completion), new tweens
 // wait in `pending_` and ended ones are only marked, so the main list neither grows
 // nor shrinks under a running callback.
-class TweenStore : public std::enable_shared_from_this<TweenStore> {
+class TweenStore : public std::enable_shared_from_this<TweenStore>, public RoutineSignal {
 public:
     enum class Kind : uint8_t { Move, MoveLocal, Rotate, Scale, Float };
 
@@ -95,7 +96,24 @@ public:
         Quaternion fromRotation, toRotation;
         std::function<void(float)> set;
         std::function<void()> onComplete;
+        // Routines waiting for the tween to end: the first, then any others.
+        uint64_t waiter = 0;
+        std::vector<uint64_t> moreWaiters;
     };
+
+    bool Watch(uint64_t id, uint64_t routine) override {
+        Tween* t = Find(id);
+        if (!t) return false;
+        ObjectHost* host = ObjectHost::TryCurrent();
+        auto gone = [host](uint64_t r) { return !host || !host->RoutineExists(r); };
+        if (t->waiter == 0 || gone(t->waiter)) {
+            t->waiter = routine;
+        } else {
+            std::erase_if(t->moreWaiters, gone);
+            t->moreWaiters.push_back(routine);
+        }
+        return true;
+    }
 
     TweenHandle Add(Tween tween) {
         uint32_t slot;
@@ -197,6 +215,14 @@ private:
         if (++s.generation == 0) s.generation = 1;
         freeSlots_.push_back(t.slot);
         anyDead_ = true;
+        if (t.waiter != 0) {
+            if (ObjectHost* host = ObjectHost::TryCurrent()) {
+                host->WakeRoutine(t.waiter);
+                for (uint64_t r : t.moreWaiters) host->WakeRoutine(r);
+            }
+            t.waiter = 0;
+            t.moreWaiters.clear();
+        }
     }
 
     void Advance(Tween& t, double dt) {
@@ -389,8 +415,11 @@ bool TweenHandle::IsPlaying() const {
     return t && !t->paused;
 }
 
-WaitUntil WaitForCompletion(TweenHandle handle) {
-    return WaitUntil{[handle] { return !handle.IsActive(); }};
+WaitForSignal WaitForCompletion(TweenHandle handle) {
+    // The store lives as long as its engine's tween module; without it the tween has
+    // ended already.
+    std::shared_ptr<TweenStore> store = handle.store_.lock();
+    return WaitForSignal{store.get(), handle.id_};
 }
 
 // ---- manager ---------------------------------------------------------------------

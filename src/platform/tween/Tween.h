@@ -19,6 +19,8 @@ namespace sk {
 class Object;
 class Transform;
 class TweenStore;
+class TweenHandle;
+WaitForSignal WaitForCompletion(TweenHandle handle);
 
 enum class Ease {
     Linear,
@@ -68,6 +70,7 @@ public:
 
 private:
     friend class TweenStore;
+    friend WaitForSignal WaitForCompletion(TweenHandle handle);
     TweenHandle(uint64_t id, std::weak_ptr<TweenStore> store) : id_(id), store_(std::move(store)) {}
 
     uint64_t id_ = 0;
@@ -75,8 +78,9 @@ private:
 };
 
 // For a routine: co_await WaitForCompletion(handle) resumes in the first frame after
-// the tween has stopped being active.
-WaitUntil WaitForCompletion(TweenHandle handle);
+// the tween has stopped being active. The tween wakes the routine as it ends; nothing
+// asks it every frame.
+WaitForSignal WaitForCompletion(TweenHandle handle);
 
 // Creates tweens. Start values are read at creation; a duration of zero or less
 // jumps to the end at the next tween step.
