@@ -354,6 +354,41 @@ TEST_F(TweenTest, RoutineAwaitingATweenResumesAfterItCompletes) {
     EXPECT_EQ(resumedAfterPause, 61);
 }
 
+namespace {
+
+Routine KillNextFrame(TweenHandle a, TweenHandle b) {
+    co_await NextFrame{};
+    a.Kill();
+    b.Kill();
+}
+
+}  // namespace
+
+// As if every waiting routine asked its tween each step, in start order: one that
+// waits for a tween ended earlier in the same step resumes in it when it comes after
+// the routine that ended it, and in the next step when it comes before.
+TEST_F(TweenTest, ARoutineResumesInTheStepOfTheEndWhenItsTurnIsStillToCome) {
+    GameObject& go = engine.CreateObject("Waiter", nullptr);
+    auto& waiter = go.AddComponent<TweenWaiter>();
+    TweenHandle before = Tweens::MoveLocal(go.transform(), {1, 0, 0}, 5.0f);
+    TweenHandle after = Tweens::Scale(go.transform(), {2, 2, 2}, 5.0f);
+    TweenHandle ended = Tweens::Rotate(go.transform(), {0, 90, 0}, 0.0f);
+    int64_t beforeAt = 0, afterAt = 0, endedAt = 0, twiceAt = 0;
+    waiter.StartCoroutine(ResumeAfter(before, &beforeAt));
+    waiter.StartCoroutine(KillNextFrame(before, after));
+    waiter.StartCoroutine(ResumeAfter(after, &afterAt));
+    waiter.StartCoroutine(ResumeAfter(after, &twiceAt));  // two routines on one tween
+    Frames(1);
+    waiter.StartCoroutine(ResumeAfter(ended, &endedAt));  // ended already: next step
+    EXPECT_EQ(afterAt, 1);
+    EXPECT_EQ(twiceAt, 1);
+    EXPECT_EQ(beforeAt, 0);
+    Frames(1);
+    EXPECT_EQ(beforeAt, 2);
+    EXPECT_EQ(endedAt, 2);
+    EXPECT_EQ(engine.routineCount(), 0u);
+}
+
 // ---- TweenAnimation -------------------------------------------------------------
 
 class TweenAnimationTest : public TweenTest {
