@@ -80,10 +80,17 @@ public:
     void SetActiveSelfRaw(bool a) { activeSelf_ = a; }
 
 private:
+    friend class Scene;
+
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
+    // The scene's places for this object: in its list of owned objects, and in its
+    // roots (rootOf_ is the scene it is a root of, if any).
+    size_t ownedSlot_ = 0;
+    size_t rootSlot_ = 0;
+    Scene* rootOf_ = nullptr;
 };
 
 template <class T>

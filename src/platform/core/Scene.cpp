@@ -1,7 +1,5 @@
 #include "platform/core/Scene.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 
 namespace sk {
@@ -13,11 +11,19 @@ Scene::~Scene() {
     owned_.clear();
 }
 
-std::vector<GameObject*> Scene::rootObjects() const { return roots_; }
+std::vector<GameObject*> Scene::rootObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size() - rootGaps_);
+    for (GameObject* go : roots_)
+        if (go) out.push_back(go);
+    return out;
+}
 
 std::vector<GameObject*> Scene::allObjects() const {
     std::vector<GameObject*> out;
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (*it) stack.push_back(*it);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -30,19 +36,21 @@ std::vector<GameObject*> Scene::allObjects() const {
 
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
     go->SetScene(this);
+    go->ownedSlot_ = owned_.size();
     owned_.push_back(std::move(go));
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& go) {
-    for (auto it = owned_.begin(); it != owned_.end(); ++it) {
-        if (it->get() == &go) {
-            auto out = std::move(*it);
-            owned_.erase(it);
-            RemoveRoot(go);
-            return out;
-        }
+    size_t i = go.ownedSlot_;
+    if (i >= owned_.size() || owned_[i].get() != &go) return nullptr;
+    auto out = std::move(owned_[i]);
+    if (i + 1 != owned_.size()) {
+        owned_[i] = std::move(owned_.back());
+        owned_[i]->ownedSlot_ = i;
     }
-    return nullptr;
+    owned_.pop_back();
+    RemoveRoot(go);
+    return out;
 }
 
 void Scene::TransferSubtree(GameObject& root, Scene& to) {
@@ -56,11 +64,29 @@ void Scene::TransferSubtree(GameObject& root, Scene& to) {
 }
 
 void Scene::AddRoot(GameObject& go) {
-    if (std::find(roots_.begin(), roots_.end(), &go) == roots_.end()) roots_.push_back(&go);
+    if (go.rootOf_ == this) return;
+    if (go.rootOf_) go.rootOf_->RemoveRoot(go);
+    go.rootOf_ = this;
+    go.rootSlot_ = roots_.size();
+    roots_.push_back(&go);
 }
 
 void Scene::RemoveRoot(GameObject& go) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &go), roots_.end());
+    if (go.rootOf_ != this) return;
+    roots_[go.rootSlot_] = nullptr;
+    go.rootOf_ = nullptr;
+    if (++rootGaps_ * 2 > roots_.size()) CloseRootGaps();
+}
+
+void Scene::CloseRootGaps() {
+    size_t write = 0;
+    for (GameObject* go : roots_) {
+        if (!go) continue;
+        go->rootSlot_ = write;
+        roots_[write++] = go;
+    }
+    roots_.resize(write);
+    rootGaps_ = 0;
 }
 
 }  // namespace sk

@@ -33,11 +33,17 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& owned() const { return owned_; }
 
 private:
+    void CloseRootGaps();
+
     std::string name_;
     int buildIndex_;
     bool live_ = false;
+    // Each object knows its place in both lists, so that releasing an object and
+    // removing a root cost a constant: owned_ is in no order, roots_ keeps scene order
+    // with gaps (nullptr) that are closed once they are half of it.
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
+    size_t rootGaps_ = 0;
 };
 
 }  // namespace sk

@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 
@@ -319,6 +320,44 @@ TEST_F(DispatchTest, AComponentFreedOutsideTheLifecycleTakesItsRoutinesAlong) {
     }
     EXPECT_EQ(engine.routineCount(), 0u);
     EXPECT_EQ(Frame(), Trace{});
+}
+
+}  // namespace sk
+
+namespace sk {
+
+// Releasing objects and removing roots leave gaps that the scene closes now and then:
+// the roots keep their scene order throughout, and every object stays findable.
+TEST_F(DispatchTest, RootsKeepSceneOrderAsObjectsComeAndGo) {
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& go = GameObject::Create("R" + std::to_string(i));
+        GameObject::Create("Child", &go.transform());
+        roots.push_back(&go);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 4 == 0)
+            Destroy(*roots[i]);
+        else if (i % 4 == 1)
+            roots[i]->transform().SetParent(&roots[i - 1]->transform());
+        else if (i % 7 == 0)
+            DontDestroyOnLoad(*roots[i]);
+        else
+            expected.push_back(roots[i]->name);
+    }
+    GameObject& last = GameObject::Create("Last");
+    expected.push_back("Last");
+    Frame();
+    std::vector<std::string> names;
+    for (GameObject* go : engine.activeScene()->rootObjects()) names.push_back(go->name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(engine.activeScene()->owned().size(), expected.size() * 2 - 1);
+    EXPECT_EQ(GameObject::Find("R14/Child"), &roots[14]->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(GameObject::Find("R21"), nullptr);                    // under R20, which is gone
+    EXPECT_EQ(engine.dontDestroyScene().rootObjects().size(), 4u);  // R7, R14, R35, R42
+    last.transform().SetParent(&roots[2]->transform());
+    EXPECT_EQ(engine.activeScene()->rootObjects().back()->name, expected[expected.size() - 2]);
 }
 
 }  // namespace sk
