@@ -34,10 +34,14 @@ public:
         v.Field("isTrigger", isTrigger);
     }
 
+    // Contacts this collider is part of.
+    uint32_t contactCount() const { return contacts_; }
+
 private:
     friend class PhysicsModule;
     PhysicsModule* registry_ = nullptr;
     size_t registryIndex_ = 0;
+    uint32_t contacts_ = 0;
 };
 
 }  // namespace sk

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/core/GameObject.h"
@@ -29,28 +30,39 @@ bool Departing(const GameObject& go) {
     return false;
 }
 
-// Calls the trigger step on every component of self's object, as long as that
-// object stays active and the other collider exists.
+// Calls the trigger step on every component of self's object whose type defines it,
+// as long as that object stays active and the other collider exists.
 void SendTo(Collider& self, Collider& other, bool enter) {
     Ref<GameObject> go(&self.gameObject());
+    const CallbackFlags step = enter ? kDefinesTriggerEnter : kDefinesTriggerExit;
     std::vector<Ref<Component>> targets;
-    targets.reserve(go->components().size());
-    for (auto& c : go->components()) targets.emplace_back(c.get());
+    for (auto& c : go->components())
+        if (c->type().Defines(step)) targets.emplace_back(c.get());
+    if (targets.empty()) return;
     Ref<Collider> otherRef(&other);
-    const std::string_view step = enter ? "OnTriggerEnter" : "OnTriggerExit";
+    const std::string_view name = enter ? "OnTriggerEnter" : "OnTriggerExit";
     for (auto& r : targets) {
         GameObject* g = go.get();
         Collider* o = otherRef.get();
         if (!g || !o || !g->activeInHierarchy()) return;
         Component* c = r.get();
         if (!c || c->engineState().destroyed) continue;
-        Guarded(step, c, [c, o, enter] {
+        Guarded(name, c, [c, o, enter] {
             if (enter)
                 c->OnTriggerEnter(*o);
             else
                 c->OnTriggerExit(*o);
         });
     }
+}
+
+// Whether any collider of the object is in a contact.
+bool InContact(const GameObject& go) {
+    for (auto& c : go.components())
+        if (auto* collider = dynamic_cast<const Collider*>(c.get());
+            collider && collider->contactCount() > 0)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -78,25 +90,36 @@ void PhysicsModule::RemoveFromRegistry(Collider& c) {
 void PhysicsModule::Forget(Collider& c) {
     if (c.registry_ != this) return;
     RemoveFromRegistry(c);
+    if (c.contacts_ == 0) return;
     std::erase_if(contacts_, [&c](const Contact& k) {
-        return !k.a || !k.b || k.a.get() == &c || k.b.get() == &c;
+        bool ends = !k.a || !k.b || k.a.get() == &c || k.b.get() == &c;
+        if (ends) Uncount(k);
+        return ends;
     });
 }
 
 void PhysicsModule::Unregister(Collider& c) {
     if (c.registry_ != this) return;
     RemoveFromRegistry(c);
+    if (c.contacts_ == 0) return;
     EndContacts([&c](const Contact& k) { return k.a.get() == &c || k.b.get() == &c; });
 }
 
 void PhysicsModule::OnDeactivated(GameObject& go) {
+    if (contacts_.empty() || !InContact(go)) return;
     EndContacts(
         [&go](const Contact& k) { return &k.a->gameObject() == &go || &k.b->gameObject() == &go; });
 }
 
 void PhysicsModule::OnDestroying(GameObject& go) {
+    if (contacts_.empty() || !InContact(go)) return;
     EndContacts(
         [&go](const Contact& k) { return &k.a->gameObject() == &go || &k.b->gameObject() == &go; });
+}
+
+void PhysicsModule::Uncount(const Contact& k) {
+    if (Collider* a = k.a.get()) --a->contacts_;
+    if (Collider* b = k.b.get()) --b->contacts_;
 }
 
 template <class Pred>
@@ -108,7 +131,11 @@ void PhysicsModule::EndContacts(Pred ends) {
     for (const Contact& k : contacts_)
         if (selected(k)) ended.push_back({k.lo, k.hi, k.a, k.b, k.enteredA, k.enteredB});
     if (ended.empty()) return;
-    std::erase_if(contacts_, selected);
+    std::erase_if(contacts_, [&](const Contact& k) {
+        bool ends = selected(k);
+        if (ends) Uncount(k);
+        return ends;
+    });
     for (const Pending& p : ended) DeliverExit(p, true);
 }
 
@@ -156,23 +183,86 @@ void PhysicsModule::DeliverExit(const Pending& p, bool fromRemoval) {
     }
 }
 
+// Sort and sweep: the world bounds of every candidate, sorted along the axis on which
+// their centres spread most; only pairs whose bounds meet on all three axes, with a
+// trigger among them, get the exact test. The pairs come out ordered by their key.
+void PhysicsModule::FindOverlaps() {
+    const size_t n = candidates_.size();
+    bounds_.resize(n);
+    double mean[3] = {0, 0, 0}, square[3] = {0, 0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        const OrientedBox& box = candidates_[i].box;
+        const Quaternion& q = box.rotation;
+        // The box's axes are the columns of its rotation matrix.
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+        const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        const float m[3][3] = {{1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy)},
+                               {2 * (xy + wz), 1 - 2 * (xx + zz), 2 * (yz - wx)},
+                               {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)}};
+        const float e[3] = {std::fabs(box.halfExtents.x), std::fabs(box.halfExtents.y),
+                            std::fabs(box.halfExtents.z)};
+        const float c[3] = {box.center.x, box.center.y, box.center.z};
+        // Wide enough never to part a pair that the exact test, with its own
+        // tolerance, would call touching.
+        const float margin =
+            1e-4f * (1 + e[0] + e[1] + e[2] + std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]));
+        Bounds& b = bounds_[i];
+        for (int k = 0; k < 3; ++k) {
+            float h = std::fabs(m[k][0]) * e[0] + std::fabs(m[k][1]) * e[1] +
+                      std::fabs(m[k][2]) * e[2] + margin;
+            b.lo[k] = c[k] - h;
+            b.hi[k] = c[k] + h;
+            mean[k] += c[k];
+            square[k] += double(c[k]) * c[k];
+        }
+        b.index = uint32_t(i);
+        b.trigger = candidates_[i].trigger;
+    }
+    int axis = 0;
+    double best = -1;
+    for (int k = 0; k < 3; ++k) {
+        double spread = square[k] - mean[k] * mean[k] / double(n ? n : 1);
+        if (spread > best) {
+            best = spread;
+            axis = k;
+        }
+    }
+    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+    std::sort(bounds_.begin(), bounds_.end(),
+              [axis](const Bounds& x, const Bounds& y) { return x.lo[axis] < y.lo[axis]; });
+    for (size_t p = 0; p < n; ++p) {
+        const Bounds& x = bounds_[p];
+        for (size_t q = p + 1; q < n && bounds_[q].lo[axis] <= x.hi[axis]; ++q) {
+            const Bounds& y = bounds_[q];
+            if (!x.trigger && !y.trigger) continue;
+            if (y.lo[o1] > x.hi[o1] || x.lo[o1] > y.hi[o1] || y.lo[o2] > x.hi[o2] ||
+                x.lo[o2] > y.hi[o2])
+                continue;
+            const Candidate& cx = candidates_[x.index];
+            const Candidate& cy = candidates_[y.index];
+            if (!OrientedBox::Overlap(cx.box, cy.box)) continue;
+            if (cx.id < cy.id)
+                overlaps_.push_back({cx.id, cy.id, x.index, y.index});
+            else
+                overlaps_.push_back({cy.id, cx.id, y.index, x.index});
+        }
+    }
+    std::sort(overlaps_.begin(), overlaps_.end(),
+              [](const Overlap& a, const Overlap& b) { return KeyLess(a.lo, a.hi, b.lo, b.hi); });
+}
+
 void PhysicsModule::AfterTweens(Engine&) {
     if (colliders_.empty() && contacts_.empty()) return;
     candidates_.clear();
+    bool anyTrigger = false;
     for (Collider* c : colliders_)
-        if (c->enabled() && c->gameObject().activeInHierarchy() && !c->engineState().destroyed)
+        if (c->enabled() && c->gameObject().activeInHierarchy() && !c->engineState().destroyed) {
             candidates_.push_back({c, c->instanceId(), c->WorldBox(), c->isTrigger});
-    // Sorted by id, the pairs (i < j) come out in key order.
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const Candidate& x, const Candidate& y) { return x.id < y.id; });
-    overlaps_.clear();
-    for (uint32_t i = 0; i < candidates_.size(); ++i)
-        for (uint32_t j = i + 1; j < candidates_.size(); ++j) {
-            const Candidate& x = candidates_[i];
-            const Candidate& y = candidates_[j];
-            if (!x.trigger && !y.trigger) continue;
-            if (OrientedBox::Overlap(x.box, y.box)) overlaps_.push_back({x.id, y.id, i, j});
+            anyTrigger = anyTrigger || c->isTrigger;
         }
+    overlaps_.clear();
+    if (anyTrigger) FindOverlaps();
 
     nextContacts_.clear();
     enters_.clear();
@@ -184,6 +274,7 @@ void PhysicsModule::AfterTweens(Engine&) {
                                                         overlaps_[q].lo, overlaps_[q].hi));
         if (takeOld) {
             const Contact& k = contacts_[p++];
+            Uncount(k);
             exits_.push_back({k.lo, k.hi, k.a, k.b, k.enteredA, k.enteredB});
             continue;
         }
@@ -197,6 +288,8 @@ void PhysicsModule::AfterTweens(Engine&) {
         k.hi = o.hi;
         k.a = candidates_[o.i].collider;
         k.b = candidates_[o.j].collider;
+        ++candidates_[o.i].collider->contacts_;
+        ++candidates_[o.j].collider->contacts_;
         nextContacts_.push_back(k);
         enters_.push_back({o.lo, o.hi, k.a, k.b, true, true});
     }

@@ -67,6 +67,16 @@ private:
         bool toA, toB;  // exits: which sides were told of the enter
     };
 
+    // World bounds of a candidate, for the broad phase.
+    struct Bounds {
+        float lo[3], hi[3];
+        uint32_t index;
+        bool trigger;
+    };
+
+    void FindOverlaps();
+    // A contact ends: its colliders count one fewer.
+    static void Uncount(const Contact& k);
     Contact* FindContact(uint64_t lo, uint64_t hi);
     // Removes every contact `ends` selects and delivers its exits.
     template <class Pred>
@@ -78,6 +88,7 @@ private:
     std::vector<Contact> contacts_;  // sorted by (lo, hi)
     // Scratch reused every frame.
     std::vector<Candidate> candidates_;
+    std::vector<Bounds> bounds_;
     std::vector<Overlap> overlaps_;
     std::vector<Contact> nextContacts_;
     std::vector<Pending> enters_, exits_;

@@ -1,8 +1,11 @@
 // Cameras, ray casts against box colliders, and trigger contacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -467,6 +470,116 @@ TEST_F(TriggerTest, QuittingReportsNoExits) {
     Take();
     engine.Quit();
     EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace sk
+
+namespace sk {
+
+namespace {
+
+struct ContactEvent {
+    bool enter;
+    uint64_t self, other;  // collider ids
+};
+std::vector<ContactEvent>* contactEvents = nullptr;
+
+class ContactRecorder : public Component {
+    SK_TYPE(ContactRecorder)
+public:
+    void OnTriggerEnter(Collider& other) override { Record(true, other); }
+    void OnTriggerExit(Collider& other) override { Record(false, other); }
+    template <class V>
+    void Reflect(V&) {}
+
+private:
+    void Record(bool enter, Collider& other) {
+        if (contactEvents)
+            contactEvents->push_back(
+                {enter, GetComponent<Collider>()->instanceId(), other.instanceId()});
+    }
+};
+SK_REGISTER_COMPONENT(ContactRecorder, 0);
+
+}  // namespace
+
+// Many boxes, turned, scaled, parented and moved about at random, some exactly face
+// to face: after every frame the contacts that the callbacks told of are exactly the
+// touching pairs with a trigger among them, found by testing every pair, and the
+// callbacks came exits first, then enters, each in the order of the pairs' collider
+// ids, the side with the lower id first.
+TEST(TriggerBroadPhaseTest, ContactsMatchEveryPairTestedAndComeInKeyOrder) {
+    Engine engine;
+    std::vector<ContactEvent> events;
+    contactEvents = &events;
+    uint64_t state = 12345;
+    auto uniform = [&state](float lo, float hi) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * float(state >> 40) / float(1ull << 24);
+    };
+    GameObject& turned = GameObject::Create("Turned");
+    turned.transform().SetEulerAngles({0, 30, 10});
+    turned.transform().localScale = {1.5f, 0.7f, 1.2f};
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 90; ++i) {
+        Vector3 at{uniform(-8, 8), uniform(-2, 2), uniform(-8, 8)};
+        auto& box = MakeBox("B" + std::to_string(i), at, i % 2 == 0,
+                            {uniform(0.2f, 3), uniform(0.2f, 2), uniform(0.2f, 3)});
+        if (i % 3 == 0) box.transform().SetEulerAngles({uniform(0, 90), uniform(0, 360), 0});
+        if (i % 10 == 0) box.transform().SetParent(&turned.transform(), false);
+        box.gameObject().AddComponent<ContactRecorder>();
+        boxes.push_back(&box);
+    }
+    // Face to face along x, and a trigger exactly touching a solid's corner.
+    auto& left = MakeBox("Left", {30, 0, 0}, true, {2, 2, 2});
+    auto& right = MakeBox("Right", {32, 0, 0}, false, {2, 2, 2});
+    auto& corner = MakeBox("Corner", {31.5f, 1.5f, 1.5f}, true, {1, 1, 1});
+    for (BoxCollider* b : {&left, &right, &corner}) {
+        b->gameObject().AddComponent<ContactRecorder>();
+        boxes.push_back(b);
+    }
+
+    std::set<std::pair<uint64_t, uint64_t>> told;  // (self, other)
+    size_t enters = 0, exits = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int i = 0; i < 90; i += 1 + frame % 4)
+            boxes[size_t(i)]->transform().localPosition += {uniform(-1, 1), 0, uniform(-1, 1)};
+        if (frame == 20) boxes[4]->SetEnabled(false);
+        events.clear();
+        engine.Frame(kStep);
+
+        std::set<std::pair<uint64_t, uint64_t>> expected;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                BoxCollider* a = boxes[i];
+                BoxCollider* b = boxes[j];
+                if (!a->enabled() || !b->enabled() || (!a->isTrigger && !b->isTrigger)) continue;
+                if (!OrientedBox::Overlap(a->WorldBox(), b->WorldBox())) continue;
+                expected.insert({a->instanceId(), b->instanceId()});
+                expected.insert({b->instanceId(), a->instanceId()});
+            }
+        for (const ContactEvent& e : events) {
+            if (e.enter)
+                EXPECT_TRUE(told.insert({e.self, e.other}).second);
+            else
+                EXPECT_EQ(told.erase({e.self, e.other}), 1u);
+            ++(e.enter ? enters : exits);
+        }
+        EXPECT_EQ(told, expected) << "frame " << frame;
+
+        auto key = [](const ContactEvent& e) {
+            return std::tuple(e.enter, std::min(e.self, e.other), std::max(e.self, e.other),
+                              e.self != std::min(e.self, e.other));
+        };
+        for (size_t i = 1; i < events.size(); ++i)
+            EXPECT_FALSE(key(events[i]) < key(events[i - 1])) << "frame " << frame;
+    }
+    EXPECT_GT(enters, 100u);
+    EXPECT_GT(exits, 100u);
+    auto id = [](BoxCollider& b) { return b.instanceId(); };
+    EXPECT_TRUE(told.count({id(left), id(right)}));
+    EXPECT_TRUE(told.count({id(corner), id(right)}));
+    contactEvents = nullptr;
 }
 
 }  // namespace sk
