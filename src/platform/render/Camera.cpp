@@ -1,6 +1,9 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -11,16 +14,98 @@ namespace sk {
 
 SK_REGISTER_COMPONENT(Camera, 0);
 
+namespace {
+
+// Where an object stands in scene order: its scene among the loaded ones, then the
+// places of its root and of each ancestor among their siblings, down to it.
+std::vector<size_t> SceneOrderKey(const Camera& camera, const std::vector<Scene*>& scenes) {
+    std::vector<size_t> key;
+    const GameObject& go = camera.gameObject();
+    size_t component = 0;
+    for (size_t i = 0; i < go.components().size(); ++i)
+        if (go.components()[i].get() == &camera) component = i;
+    key.push_back(component);
+    const Transform* t = &go.transform();
+    for (; t->parent(); t = t->parent()) key.push_back(size_t(t->GetSiblingIndex()));
+    const GameObject& root = t->gameObject();
+    size_t sceneIndex = scenes.size(), rootIndex = 0;
+    for (size_t s = 0; s < scenes.size() && sceneIndex == scenes.size(); ++s) {
+        auto roots = scenes[s]->rootObjects();
+        for (size_t r = 0; r < roots.size(); ++r)
+            if (roots[r] == &root) {
+                sceneIndex = s;
+                rootIndex = r;
+            }
+    }
+    key.push_back(rootIndex);
+    key.push_back(sceneIndex);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+// The enabled cameras of one engine, put in scene order when one comes or goes (or a
+// scene loads), so that finding the main one asks only them.
+class CameraRegistry : public EngineModule {
+public:
+    void Add(Camera& c) {
+        if (std::find(cameras_.begin(), cameras_.end(), &c) != cameras_.end()) return;
+        cameras_.push_back(&c);
+        sorted_ = false;
+    }
+    void Remove(Camera& c) { std::erase(cameras_, &c); }
+    void OnSceneLoaded(Scene&) override { sorted_ = false; }
+
+    Camera* Main(Engine& engine) {
+        if (!sorted_) Sort(engine);
+        for (Camera* cam : cameras_)
+            if (cam->enabled() && cam->gameObject().CompareTag("MainCamera") &&
+                cam->gameObject().activeInHierarchy())
+                return cam;
+        return nullptr;
+    }
+
+private:
+    void Sort(Engine& engine) {
+        sorted_ = true;
+        if (cameras_.size() < 2) return;
+        const std::vector<Scene*> scenes = engine.loadedScenes();
+        std::vector<std::pair<std::vector<size_t>, Camera*>> keyed;
+        for (Camera* cam : cameras_) keyed.emplace_back(SceneOrderKey(*cam, scenes), cam);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i) cameras_[i] = keyed[i].second;
+    }
+
+    std::vector<Camera*> cameras_;  // few: the enabled cameras on active objects
+    bool sorted_ = true;
+};
+
 Camera* Camera::main() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return nullptr;
-    for (Scene* scene : engine->loadedScenes())
-        for (GameObject* go : scene->allObjects()) {
-            if (!go->CompareTag("MainCamera") || !go->activeInHierarchy()) continue;
-            for (auto& c : go->components())
-                if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) return cam;
-        }
-    return nullptr;
+    CameraRegistry* registry = engine->FindModule<CameraRegistry>();
+    return registry ? registry->Main(*engine) : nullptr;
+}
+
+Camera::~Camera() {
+    if (listed_) OnDisable();
+}
+
+void Camera::OnEnable() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return;
+    engine->Module<CameraRegistry>().Add(*this);
+    listed_ = true;
+}
+
+void Camera::OnDisable() {
+    if (!listed_) return;
+    listed_ = false;
+    if (Engine* engine = Engine::TryCurrent())
+        if (CameraRegistry* registry = engine->FindModule<CameraRegistry>())
+            registry->Remove(*this);
 }
 
 float Camera::aspect() const {

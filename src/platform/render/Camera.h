@@ -18,8 +18,14 @@ public:
     float farClipPlane = 1000;
 
     // The first enabled camera on an active object tagged "MainCamera", in scene
-    // order over the loaded scenes; null when there is none.
+    // order over the loaded scenes; null when there is none. Asks only the enabled
+    // cameras, which the engine keeps in scene order as they are enabled and disabled.
     static Camera* main();
+
+    ~Camera() override;
+    // Subclasses that override these must call them.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Screen width over height.
     float aspect() const;
@@ -44,6 +50,8 @@ private:
     // Camera-space x and y of the view edges at unit depth (perspective) or at any
     // depth (orthographic).
     Vector2 HalfExtent() const;
+
+    bool listed_ = false;  // among its engine's enabled cameras
 };
 
 }  // namespace sk

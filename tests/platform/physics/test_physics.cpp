@@ -140,6 +140,38 @@ TEST(CameraTest, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::main()->gameObject().name, "HiddenCamera");
 }
 
+// The answer follows every change to the cameras: enabling, disabling, retagging,
+// (de)activating, destroying, and the order of the objects they are on.
+TEST(CameraTest, MainFollowsEnablingRetaggingAndDestroying) {
+    Engine engine;
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& early = GameObject::Create("Early", &parent.transform());
+    auto& earlyCam = early.AddComponent<Camera>();
+    GameObject& late = GameObject::Create("Late");
+    late.tag = "MainCamera";
+    auto& lateCam = late.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &lateCam);
+    early.tag = "MainCamera";  // retagged after it was enabled
+    EXPECT_EQ(Camera::main(), &earlyCam);
+    parent.SetActive(false);
+    EXPECT_EQ(Camera::main(), &lateCam);
+    parent.SetActive(true);
+    EXPECT_EQ(Camera::main(), &earlyCam);
+    early.tag = "Untagged";
+    EXPECT_EQ(Camera::main(), &lateCam);
+    early.tag = "MainCamera";
+    // A second camera on the same object comes after the first.
+    auto& alsoEarly = early.AddComponent<Camera>();
+    earlyCam.SetEnabled(false);
+    EXPECT_EQ(Camera::main(), &alsoEarly);
+    Destroy(early);
+    engine.Frame(kStep);
+    EXPECT_EQ(Camera::main(), &lateCam);
+    Destroy(lateCam);
+    engine.Frame(kStep);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
 // ---- ray casts ----------------------------------------------------------------------
 
 struct BoxCase {
