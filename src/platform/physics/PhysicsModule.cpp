@@ -183,13 +183,12 @@ void PhysicsModule::DeliverExit(const Pending& p, bool fromRemoval) {
     }
 }
 
-// Sort and sweep: the world bounds of every candidate, sorted along the axis on which
-// their centres spread most; only pairs whose bounds meet on all three axes, with a
-// trigger among them, get the exact test. The pairs come out ordered by their key.
+// The world bounds of every candidate go to the broad phase; only the pairs whose
+// bounds meet, with a trigger among them, get the exact test. The pairs come out
+// ordered by their key.
 void PhysicsModule::FindOverlaps() {
     const size_t n = candidates_.size();
     bounds_.resize(n);
-    double mean[3] = {0, 0, 0}, square[3] = {0, 0, 0};
     for (size_t i = 0; i < n; ++i) {
         const OrientedBox& box = candidates_[i].box;
         const Quaternion& q = box.rotation;
@@ -207,46 +206,26 @@ void PhysicsModule::FindOverlaps() {
         // tolerance, would call touching.
         const float margin =
             1e-4f * (1 + e[0] + e[1] + e[2] + std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]));
-        Bounds& b = bounds_[i];
+        BroadPhase::Box& b = bounds_[i];
+        const bool turned = !(q == Quaternion::identity());
         for (int k = 0; k < 3; ++k) {
-            float h = std::fabs(m[k][0]) * e[0] + std::fabs(m[k][1]) * e[1] +
-                      std::fabs(m[k][2]) * e[2] + margin;
-            b.lo[k] = c[k] - h;
-            b.hi[k] = c[k] + h;
-            mean[k] += c[k];
-            square[k] += double(c[k]) * c[k];
+            float h = turned ? std::fabs(m[k][0]) * e[0] + std::fabs(m[k][1]) * e[1] +
+                                   std::fabs(m[k][2]) * e[2]
+                             : e[k];
+            b.lo[k] = c[k] - (h + margin);
+            b.hi[k] = c[k] + (h + margin);
         }
-        b.index = uint32_t(i);
         b.trigger = candidates_[i].trigger;
     }
-    int axis = 0;
-    double best = -1;
-    for (int k = 0; k < 3; ++k) {
-        double spread = square[k] - mean[k] * mean[k] / double(n ? n : 1);
-        if (spread > best) {
-            best = spread;
-            axis = k;
-        }
-    }
-    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
-    std::sort(bounds_.begin(), bounds_.end(),
-              [axis](const Bounds& x, const Bounds& y) { return x.lo[axis] < y.lo[axis]; });
-    for (size_t p = 0; p < n; ++p) {
-        const Bounds& x = bounds_[p];
-        for (size_t q = p + 1; q < n && bounds_[q].lo[axis] <= x.hi[axis]; ++q) {
-            const Bounds& y = bounds_[q];
-            if (!x.trigger && !y.trigger) continue;
-            if (y.lo[o1] > x.hi[o1] || x.lo[o1] > y.hi[o1] || y.lo[o2] > x.hi[o2] ||
-                x.lo[o2] > y.hi[o2])
-                continue;
-            const Candidate& cx = candidates_[x.index];
-            const Candidate& cy = candidates_[y.index];
-            if (!OrientedBox::Overlap(cx.box, cy.box)) continue;
-            if (cx.id < cy.id)
-                overlaps_.push_back({cx.id, cy.id, x.index, y.index});
-            else
-                overlaps_.push_back({cy.id, cx.id, y.index, x.index});
-        }
+    broadPhase_.FindPairs(bounds_, pairs_);
+    for (const auto& [i, j] : pairs_) {
+        const Candidate& x = candidates_[i];
+        const Candidate& y = candidates_[j];
+        if (!OrientedBox::Overlap(x.box, y.box)) continue;
+        if (x.id < y.id)
+            overlaps_.push_back({x.id, y.id, i, j});
+        else
+            overlaps_.push_back({y.id, x.id, j, i});
     }
     std::sort(overlaps_.begin(), overlaps_.end(),
               [](const Overlap& a, const Overlap& b) { return KeyLess(a.lo, a.hi, b.lo, b.hi); });

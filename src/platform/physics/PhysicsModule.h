@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/physics/BroadPhase.h"
 #include "platform/physics/OrientedBox.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Engine.h"
@@ -67,13 +68,6 @@ private:
         bool toA, toB;  // exits: which sides were told of the enter
     };
 
-    // World bounds of a candidate, for the broad phase.
-    struct Bounds {
-        float lo[3], hi[3];
-        uint32_t index;
-        bool trigger;
-    };
-
     void FindOverlaps();
     // A contact ends: its colliders count one fewer.
     static void Uncount(const Contact& k);
@@ -88,7 +82,9 @@ private:
     std::vector<Contact> contacts_;  // sorted by (lo, hi)
     // Scratch reused every frame.
     std::vector<Candidate> candidates_;
-    std::vector<Bounds> bounds_;
+    BroadPhase broadPhase_;
+    std::vector<BroadPhase::Box> bounds_;
+    std::vector<BroadPhase::Pair> pairs_;
     std::vector<Overlap> overlaps_;
     std::vector<Contact> nextContacts_;
     std::vector<Pending> enters_, exits_;

@@ -1,5 +1,6 @@
 #include "platform/scene/Engine.h"
 
+#include <atomic>
 #include <map>
 
 #include "platform/core/GameObject.h"
@@ -59,6 +60,10 @@ Engine::~Engine() {
     impl_->quitters.Clear();
     active_.reset();
     dontDestroy_.reset();
+    // The latest first: a module may use one made before it as it goes.
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it)
+        for (auto& m : modules_)
+            if (m.get() == *it) m.reset();
     modules_.clear();
     moduleOrder_.clear();
     SetCurrent(impl_->previous);
@@ -68,6 +73,11 @@ Engine::~Engine() {
 Engine& Engine::Current() { return static_cast<Engine&>(ObjectHost::Current()); }
 
 Engine* Engine::TryCurrent() { return static_cast<Engine*>(ObjectHost::TryCurrent()); }
+
+size_t Engine::NewModuleIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 bool Engine::AddStandardModule(int rank, void (*create)(Engine&)) {
     StandardModules().emplace(rank, create);

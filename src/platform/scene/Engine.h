@@ -11,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ObjectHost.h"
@@ -69,20 +67,23 @@ public:
     Culture& culture();
     void SetCulture(const Culture& culture);
 
+    // Modules are found by a number each module type draws once, so that the lookups
+    // game code makes every frame (the input, the tweens) cost an index.
     template <class T>
     T& Module() {
-        auto it = modules_.find(typeid(T));
-        if (it != modules_.end()) return static_cast<T&>(*it->second);
+        const size_t index = ModuleIndex<T>();
+        if (index < modules_.size() && modules_[index]) return static_cast<T&>(*modules_[index]);
         auto m = std::make_unique<T>();
         T& ref = *m;
         moduleOrder_.push_back(m.get());
-        modules_.emplace(typeid(T), std::move(m));
+        if (index >= modules_.size()) modules_.resize(index + 1);
+        modules_[index] = std::move(m);
         return ref;
     }
     template <class T>
     T* FindModule() {
-        auto it = modules_.find(typeid(T));
-        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t index = ModuleIndex<T>();
+        return index < modules_.size() ? static_cast<T*>(modules_[index].get()) : nullptr;
     }
     const std::vector<EngineModule*>& modules() const { return moduleOrder_; }
     // Modules that the layers above register, from a static initialiser, for every
@@ -143,12 +144,19 @@ public:
     struct Impl;  // internal state; public only so the .cpp's helpers can name it
 
 private:
+    static size_t NewModuleIndex();
+    template <class T>
+    static size_t ModuleIndex() {
+        static const size_t index = NewModuleIndex();
+        return index;
+    }
+
     // Disable and destroy steps for every object of every loaded scene, at once.
     void DestroyAllObjects();
 
     std::unique_ptr<Impl> impl_;
     TimeState time_;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;  // by ModuleIndex
     std::vector<EngineModule*> moduleOrder_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> dontDestroy_;

@@ -577,8 +577,27 @@ TEST(TriggerBroadPhaseTest, ContactsMatchEveryPairTestedAndComeInKeyOrder) {
         for (int i = 0; i < 90; i += 1 + frame % 4)
             boxes[size_t(i)]->transform().localPosition += {uniform(-1, 1), 0, uniform(-1, 1)};
         if (frame == 20) boxes[4]->SetEnabled(false);
+        // What a kept world box depends on: a parent's pose, the box's own shape, and
+        // where it hangs.
+        if (frame == 10) turned.transform().localPosition += {0.5f, 0, 0.3f};
+        if (frame == 15) turned.transform().SetEulerAngles({0, 75, 0});
+        if (frame == 25) boxes[5]->size = boxes[5]->size * 1.7f;
+        if (frame == 28) boxes[7]->center = {0.4f, 0, -0.3f};
+        if (frame == 30) boxes[3]->transform().SetParent(&turned.transform());
         events.clear();
         engine.Frame(kStep);
+        for (BoxCollider* b : boxes) {
+            // The box as the transform gives it now, computed afresh.
+            const Transform& t = b->transform();
+            Vector3 s = Vector3::Scale(b->size, t.lossyScale());
+            OrientedBox fresh{t.TransformPoint(b->center),
+                              t.rotation(),
+                              {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2}};
+            OrientedBox kept = b->WorldBox();
+            ASSERT_EQ(kept.center, fresh.center) << b->name() << " frame " << frame;
+            ASSERT_EQ(kept.rotation, fresh.rotation) << b->name() << " frame " << frame;
+            ASSERT_EQ(kept.halfExtents, fresh.halfExtents) << b->name() << " frame " << frame;
+        }
 
         std::set<std::pair<uint64_t, uint64_t>> expected;
         for (size_t i = 0; i < boxes.size(); ++i)
