@@ -62,6 +62,20 @@ void CallbackList::Settle() {
     }
     std::erase(added_, nullptr);
     std::sort(added_.begin(), added_.end(), RunsBefore);
+    // Usually what was added comes after everything there is (made later, and of an
+    // order no earlier than the last): it is appended.
+    size_t last = items_.size();
+    while (last > 0 && !items_[last - 1]) --last;
+    if (!added_.empty() && gaps_ * 4 < items_.size() &&
+        (last == 0 || RunsBefore(items_[last - 1], added_.front()))) {
+        for (Component* c : added_) {
+            Slot(*c) = uint32_t(items_.size());
+            items_.push_back(c);
+        }
+        added_.clear();
+        addedGaps_ = 0;
+        return;
+    }
     scratch_.clear();
     scratch_.reserve(items_.size() - gaps_ + added_.size());
     auto place = [this](Component* c) {

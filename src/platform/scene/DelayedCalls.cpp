@@ -56,6 +56,8 @@ void DelayedCalls::Free(Call& c) {
 }
 
 void DelayedCalls::Add(Component& owner, std::function<void()> fn, float seconds) {
+    // Asked for by a destroy step: the owner has let go of its calls already.
+    if (owner.engineState().destroyed) return;
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();

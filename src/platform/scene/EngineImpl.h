@@ -47,6 +47,8 @@ struct Engine::Impl {
     RoutineScheduler routines;
     DelayedCalls invokes;
 
+    std::vector<GameObject*> subtreeScratch, stackScratch;  // for DestroyObjectNow
+
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     std::optional<std::variant<std::string, int>> pendingLoad;

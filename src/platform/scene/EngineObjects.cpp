@@ -158,8 +158,13 @@ void DestroyComponentNow(Engine::Impl& impl, Component& c) {
 }
 
 void DestroyObjectNow(Engine& engine, Engine::Impl& impl, GameObject& go) {
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&go};
+    // The lists are the engine's, lent for the call (a nested call makes its own), so
+    // that destroying many objects does not allocate for each.
+    std::vector<GameObject*> subtree, stack;
+    subtree.swap(impl.subtreeScratch);
+    stack.swap(impl.stackScratch);
+    subtree.clear();
+    stack.assign(1, &go);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -169,11 +174,11 @@ void DestroyObjectNow(Engine& engine, Engine::Impl& impl, GameObject& go) {
     }
     for (GameObject* g : subtree)
         for (size_t i = 0; i < engine.modules().size(); ++i) engine.modules()[i]->OnDestroying(*g);
-    for (GameObject* g : subtree) {
-        std::vector<Component*> comps;
-        for (auto& c : g->components()) comps.push_back(c.get());
-        for (Component* c : comps) DestroyComponentNow(impl, *c);
-    }
+    // The components there were when it began: one added by a destroy step is freed
+    // with its object.
+    for (GameObject* g : subtree)
+        for (size_t i = 0, n = g->components().size(); i < n; ++i)
+            DestroyComponentNow(impl, *g->components()[i]);
     Scene* scene = go.scene();
     if (Transform* p = go.transform().parent()) p->RemoveChildRaw(&go.transform());
     else if (scene) scene->RemoveRoot(go);
@@ -187,6 +192,9 @@ void DestroyObjectNow(Engine& engine, Engine::Impl& impl, GameObject& go) {
             owned.reset();
         }
     }
+    subtree.clear();
+    impl.subtreeScratch.swap(subtree);
+    impl.stackScratch.swap(stack);
 }
 
 void Engine::DestroyAllObjects() {

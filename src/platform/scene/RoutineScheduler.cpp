@@ -87,10 +87,12 @@ void RoutineScheduler::Free(Entry& e) {
     free_.push_back(uint32_t(&e - entries_.data()));
 }
 
+// A routine's owner is alive: its destroy step or its destructor ends the routine
+// first. Objects outside a running scene change their active flag without telling
+// the engine, so the flag is asked here.
 bool RoutineScheduler::OwnerActive(const Entry& e) const {
     const Component* owner = e.owner;
-    return owner && owner->alive() && !owner->engineState().destroyed &&
-           owner->gameObject().activeInHierarchy();
+    return owner && !owner->engineState().destroyed && owner->gameObject().activeInHierarchy();
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine::Handle h) {
@@ -104,7 +106,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine::Handle h) {
         h.resume();
         if (h.promise().error) std::rethrow_exception(h.promise().error);
     });
-    if (!ok || h.done()) {
+    // A routine started by a destroy step ends after its first steps: its owner has
+    // already let go of its routines.
+    if (!ok || h.done() || owner.engineState().destroyed) {
         h.destroy();
         return {MakeId(++sequence_, kNoSlot)};
     }

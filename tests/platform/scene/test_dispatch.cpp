@@ -361,3 +361,38 @@ TEST_F(DispatchTest, RootsKeepSceneOrderAsObjectsComeAndGo) {
 }
 
 }  // namespace sk
+
+namespace sk {
+
+namespace {
+
+// Starts a routine and asks for a delayed call as it is destroyed.
+class LastWords : public Component {
+    SK_TYPE(LastWords)
+public:
+    void OnDestroy() override {
+        StartCoroutine(Say());
+        Invoke([] { Note("late call"); }, 0);
+    }
+    template <class V>
+    void Reflect(V&) {}
+
+private:
+    static Routine Say() {
+        Note("first words");
+        co_await NextFrame{};
+        Note("never said");
+    }
+};
+SK_REGISTER_COMPONENT(LastWords, 0);
+
+}  // namespace
+
+TEST_F(DispatchTest, RoutinesAndCallsAskedForByADestroyStepGoNoFurther) {
+    Destroy(GameObject::Create("L").AddComponent<LastWords>().gameObject());
+    EXPECT_EQ(Frame(), Trace{"first words"});
+    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(Frame(), Trace{});
+}
+
+}  // namespace sk
