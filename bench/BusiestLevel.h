@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/scene/Engine.h"
@@ -21,6 +22,14 @@
 namespace sk::bench {
 
 inline const char* const kBusiestScene = "TenvorGameScene 4";
+
+// Swallows the game's log lines, which would otherwise go to the console.
+class QuietLog : public LogSink {
+public:
+    QuietLog() { Log::AddSink(this); }
+    ~QuietLog() override { Log::RemoveSink(this); }
+    void Write(const LogEntry&) override {}
+};
 
 struct StoredKey {
     std::string key;

@@ -48,6 +48,7 @@ void Report(benchmark::State& state, Engine& engine, int64_t coinsBefore) {
 }
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
+    bench::QuietLog quiet;
     Engine engine;
     bench::LoadBusiestLevel(engine);
     Warm(engine);
@@ -60,6 +61,7 @@ BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // The busiest level with N trigger volumes that touch nothing, on a grid beside the
 // floor.
 void BM_BusiestLevelWithTriggers(benchmark::State& state) {
+    bench::QuietLog quiet;
     Engine engine;
     bench::LoadBusiestLevel(engine);
     const int count = int(state.range(0));
@@ -78,6 +80,7 @@ BENCHMARK(BM_BusiestLevelWithTriggers)->Arg(1000)->Arg(3000)->Unit(benchmark::kM
 
 // The busiest level with N more components asking for the main camera every frame.
 void BM_BusiestLevelWithCameraCallers(benchmark::State& state) {
+    bench::QuietLog quiet;
     Engine engine;
     bench::LoadBusiestLevel(engine);
     const int count = int(state.range(0));

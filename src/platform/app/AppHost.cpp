@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SqlitePrefsStore.h"
 
@@ -60,6 +61,10 @@ Engine& AppHost::Start() {
     }
     engine->SetClock(std::make_unique<ClockView>(*clock_));
     engine->SetCulture(culture_);
+    if (!options_.headless) {
+        engine->Module<Journal>().KeepLatest(kDesktopJournalLines);
+        engine->Module<AnalyticsModule>().KeepLatest(kDesktopAnalyticsEvents);
+    }
     AnalyticsModule::SetDataDir(options_.dataDir);
     engine_ = std::move(engine);
     ++launches_;

@@ -5,6 +5,7 @@
 // and reopening the game: the data directory, and headless the wall clock, carry on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,10 @@ class AppHost {
 public:
     // The headless wall clock's start when none is given, so that runs repeat.
     static constexpr DateTime kDefaultStart{2027, 1, 1, 12, 0, 0};
+    // Journal lines and analytics events the desktop game keeps in memory (the
+    // latest; headless, every one is kept for the runner and the tests to read).
+    static constexpr size_t kDesktopJournalLines = 1000;
+    static constexpr size_t kDesktopAnalyticsEvents = 100;
 
     // Throws std::invalid_argument for an unknown culture name.
     explicit AppHost(AppOptions options);

@@ -189,7 +189,7 @@ std::filesystem::path AnalyticsModule::filePath() const {
 void AnalyticsModule::Record(AnalyticsEvent event) {
     Journal::Write(event.JournalLine());
     if (!dataDir_.empty()) Append(event);
-    events_.push_back(std::move(event));
+    events_.Add(std::move(event));
 }
 
 void AnalyticsModule::Append(const AnalyticsEvent& event) {

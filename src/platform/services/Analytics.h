@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/RecentList.h"
 #include "platform/scene/Engine.h"
 
 namespace sk {
@@ -59,8 +60,11 @@ public:
     static void SetDataDir(std::filesystem::path dir);
 
     void Record(AnalyticsEvent event);
-    const std::vector<AnalyticsEvent>& events() const { return events_; }
-    void Clear() { events_.clear(); }
+    // The events kept in memory, for tests: every one unless told to keep only the
+    // latest (the desktop game, where nothing reads them, keeps a few).
+    const std::vector<AnalyticsEvent>& events() const { return events_.items(); }
+    void Clear() { events_.Clear(); }
+    void KeepLatest(size_t count) { events_.KeepLatest(count); }
     bool initialized() const { return initialized_; }
     void MarkInitialized() { initialized_ = true; }
     std::filesystem::path filePath() const;
@@ -68,7 +72,7 @@ public:
 private:
     void Append(const AnalyticsEvent& event);
 
-    std::vector<AnalyticsEvent> events_;
+    RecentList<AnalyticsEvent> events_;
     std::filesystem::path dataDir_;
     bool initialized_ = false;
     bool warnedWriteFailure_ = false;
