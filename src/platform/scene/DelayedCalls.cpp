@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Guard.h"
+#include "platform/scene/OwnedList.h"
 
 namespace sk {
 
@@ -14,37 +15,15 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
+// The owner's calls, in the order they were asked for, form a list through the table.
 void DelayedCalls::Link(uint32_t slot, Component& owner) {
-    Call& c = calls_[slot];
-    uint32_t& head = owner.engineState().firstInvoke;
-    c.owner = &owner;
-    c.next = kNone;
-    if (head == kNone) {
-        c.prev = slot;
-        head = slot;
-        return;
-    }
-    uint32_t tail = calls_[head].prev;
-    calls_[tail].next = slot;
-    c.prev = tail;
-    calls_[head].prev = slot;
+    calls_[slot].owner = &owner;
+    owned_list::Append(calls_, owner.engineState().firstInvoke, slot);
 }
 
 void DelayedCalls::Unlink(Call& c) {
     if (!c.owner) return;
-    uint32_t slot = uint32_t(&c - calls_.data());
-    uint32_t& head = c.owner->engineState().firstInvoke;
-    if (slot == head) {
-        head = c.next;
-        if (head != kNone) calls_[head].prev = c.prev;
-    } else {
-        calls_[c.prev].next = c.next;
-        if (c.next != kNone)
-            calls_[c.next].prev = c.prev;
-        else
-            calls_[head].prev = c.prev;
-    }
-    c.prev = c.next = kNone;
+    owned_list::Remove(calls_, c.owner->engineState().firstInvoke, uint32_t(&c - calls_.data()));
     c.owner = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
+#include "platform/scene/OwnedList.h"
 
 namespace sk {
 
@@ -37,37 +38,14 @@ const RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
     return const_cast<RoutineScheduler*>(this)->Find(id);
 }
 
-// The owner's routines form a list through the entries, in start order; the head's
-// `prev` names the tail.
+// The owner's routines, in start order, form a list through the entries.
 void RoutineScheduler::Link(uint32_t slot, Component& owner) {
-    Entry& e = entries_[slot];
-    uint32_t& head = owner.engineState().firstRoutine;
-    e.next = kNone;
-    if (head == kNone) {
-        e.prev = slot;
-        head = slot;
-        return;
-    }
-    uint32_t tail = entries_[head].prev;
-    entries_[tail].next = slot;
-    e.prev = tail;
-    entries_[head].prev = slot;
+    owned_list::Append(entries_, owner.engineState().firstRoutine, slot);
 }
 
 void RoutineScheduler::Unlink(Entry& e) {
-    uint32_t slot = uint32_t(&e - entries_.data());
-    uint32_t& head = e.owner->engineState().firstRoutine;
-    if (slot == head) {
-        head = e.next;
-        if (head != kNone) entries_[head].prev = e.prev;
-    } else {
-        entries_[e.prev].next = e.next;
-        if (e.next != kNone)
-            entries_[e.next].prev = e.prev;
-        else
-            entries_[head].prev = e.prev;
-    }
-    e.prev = e.next = kNone;
+    owned_list::Remove(entries_, e.owner->engineState().firstRoutine,
+                       uint32_t(&e - entries_.data()));
 }
 
 void RoutineScheduler::Kill(Entry& e) {
