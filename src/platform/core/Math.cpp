@@ -35,18 +35,36 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    float d = Dot(a, b);
+    return RotationArc::Between(a, b).At(t);
+}
+
+RotationArc RotationArc::Between(Quaternion a, Quaternion b) {
+    RotationArc arc;
+    float d = Quaternion::Dot(a, b);
     if (d < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
+    arc.from = a;
+    arc.to = b;
     if (d > 0.9995f) {
+        arc.nearlyStraight = true;
+        return arc;
+    }
+    arc.angle = std::acos(std::clamp(d, -1.0f, 1.0f));
+    arc.sinAngle = std::sin(arc.angle);
+    return arc;
+}
+
+Quaternion RotationArc::At(float t) const {
+    const Quaternion& a = from;
+    const Quaternion& b = to;
+    if (nearlyStraight) {
         Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                      a.w + (b.w - a.w) * t};
         return q.normalized();
     }
-    float theta = std::acos(std::clamp(d, -1.0f, 1.0f));
-    float s = std::sin(theta);
+    const float theta = angle, s = sinAngle;
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
                       a.w * wa + b.w * wb}

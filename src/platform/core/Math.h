@@ -103,6 +103,18 @@ struct Quaternion {
     Vector3 eulerAngles() const;
 };
 
+// Slerp in two parts, for a caller that turns along the same arc many times (a
+// tween): the arc's angle is found once, and each point on it costs two sines.
+struct RotationArc {
+    Quaternion from, to;  // `to` on the same side as `from`
+    float angle = 0, sinAngle = 0;
+    bool nearlyStraight = false;  // so close that a straight line will do
+
+    static RotationArc Between(Quaternion a, Quaternion b);
+    // Quaternion::Slerp(from, to, t), exactly.
+    Quaternion At(float t) const;
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;

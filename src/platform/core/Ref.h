@@ -41,6 +41,9 @@ public:
         return r;
     }
     Object* getObject() const noexcept { return token_ ? token_->target : nullptr; }
+    // Where the target's life is recorded, for a caller that reads many in a row and
+    // wants to fetch the next ones early; null when unset.
+    const LifeToken* lifeToken() const noexcept { return token_.get(); }
 
     // The target, or nullptr when unset or destroyed.
     T* get() const noexcept {

@@ -94,6 +94,7 @@ public:
         Transform* transform = nullptr;
         Vector3 from, to;
         Quaternion fromRotation, toRotation;
+        RotationArc arc;  // from fromRotation to toRotation
         std::function<void(float)> set;
         std::function<void()> onComplete;
         // Routines waiting for the tween to end: the first, then any others.
@@ -149,7 +150,15 @@ public:
 
     void Step(float deltaTime, float unscaledDeltaTime) {
         ++busy_;
-        for (Tween& t : tweens_) {
+        // Each step asks whether the target still lives; those answers are scattered
+        // in memory, so they are fetched a few tweens ahead.
+        constexpr size_t kAhead = 8;
+        const size_t n = tweens_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                if (const LifeToken* next = tweens_[i + kAhead].target.lifeToken())
+                    __builtin_prefetch(next);
+            Tween& t = tweens_[i];
             if (t.dead || t.paused) continue;
             if (!t.target.get()) {
                 Retire(t);  // target destroyed: dropped without a word
@@ -267,7 +276,7 @@ private:
                 t.transform->localScale = Vector3::Lerp(t.from, t.to, e);
                 break;
             case Kind::Rotate:
-                t.transform->SetRotation(Quaternion::Slerp(t.fromRotation, t.toRotation, e));
+                t.transform->SetRotation(t.arc.At(e));
                 break;
             case Kind::Float:
                 SetFloat(t, t.from.x + (t.to.x - t.from.x) * e);
@@ -459,14 +468,23 @@ const Object* OwnerOf(Object& target) {
     return &target;
 }
 
-TweenStore::Tween Base(Object& target, TweenStore::Kind kind, float duration) {
+TweenStore::Tween Base(Object& target, TweenStore::Kind kind, float duration, const Object* owner) {
     TweenStore::Tween t;
     t.kind = kind;
     t.ease = Tweens::defaultEase;
     t.duration = duration;
     t.target = &target;
-    t.owner = OwnerOf(target);
+    t.owner = owner;
     return t;
+}
+
+TweenStore::Tween Base(Object& target, TweenStore::Kind kind, float duration) {
+    return Base(target, kind, duration, OwnerOf(target));
+}
+
+// A transform always has its object.
+TweenStore::Tween Base(Transform& target, TweenStore::Kind kind, float duration) {
+    return Base(target, kind, duration, &target.gameObject());
 }
 
 TweenHandle Add(TweenStore::Tween t) {
@@ -496,6 +514,7 @@ TweenHandle Tweens::Rotate(Transform& transform, Vector3 eulerTarget, float dura
     t.transform = &transform;
     t.fromRotation = transform.rotation();
     t.toRotation = Quaternion::Euler(eulerTarget);
+    t.arc = RotationArc::Between(t.fromRotation, t.toRotation);
     return Add(std::move(t));
 }
 
