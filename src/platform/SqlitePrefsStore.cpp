@@ -301,8 +301,10 @@ struct SqlitePrefsStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
         // A new store takes its number before it switches to the log, so that the
-        // number is in the file itself from the start.
-        if (id == 0) {
+        // number is in the file itself from the start. Nothing is lost if that one
+        // write does not reach the disk, so it waits for no sync.
+        if (id == 0 && sqlite3_db_readonly(db, "main") == 0) {
+            Exec("PRAGMA synchronous=OFF", "synchronous");
             std::string sql = "PRAGMA user_version = " + std::to_string(NewStoreId());
             Exec(sql.c_str(), "identity");
         }
