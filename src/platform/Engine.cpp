@@ -10,14 +10,15 @@
 #include "platform/GameObject.h"
 #include "platform/Guard.h"
 #include "platform/Input.h"
-#include "platform/UIEventSystem.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/RandomSource.h"
 #include "platform/Ref.h"
+#include "platform/SaveNotice.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
+#include "platform/UIEventSystem.h"
 
 #ifndef SK_DEFAULT_ASSETS_DIR
 #define SK_DEFAULT_ASSETS_DIR "assets"
@@ -538,6 +539,9 @@ void Engine::RequestLoadScene(int buildIndex) {
 void Engine::LoadSceneNow(const std::string& name, const std::function<void()>& atSwitch) {
     SceneLoader loader(*impl_->assets);
     auto roots = loader.LoadSceneFile(name);
+    // Outside a frame the switch and the new scene's first steps are saved as one;
+    // inside one they are part of the frame's batch.
+    PrefsBatchScope saving(*this);
     if (atSwitch) atSwitch();
     int index = -1;
     try {
@@ -568,6 +572,9 @@ void Engine::LoadSceneNow(const std::string& name, const std::function<void()>& 
 
 void Engine::Frame(float unscaledDelta) {
     impl_->inFrame = true;
+    // Every store write of the frame is saved at once, after the scene load and
+    // before rendering: a killed process leaves the state of some frame's end.
+    PrefsBatchScope saving(*this);
     time_.unscaledDeltaTime = unscaledDelta;
     time_.deltaTime = unscaledDelta * time_.timeScale;
     time_.time += double(time_.deltaTime);
@@ -733,6 +740,7 @@ void Engine::Frame(float unscaledDelta) {
         }
     }
 
+    saving.Commit();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FrameEnd(*this);
     impl_->inFrame = false;
 }
@@ -740,6 +748,8 @@ void Engine::Frame(float unscaledDelta) {
 void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
+    // The quit steps and the teardown are saved together.
+    PrefsBatchScope saving(*this, false);
     std::vector<Ref<Component>> all;
     for (Component* c : impl_->behaviours)
         if (c->engineState().awoken && c->gameObject().activeInHierarchy()) all.emplace_back(c);

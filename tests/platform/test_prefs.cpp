@@ -20,10 +20,17 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/Component.h"
 #include "platform/DataDir.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/PrefsStore.h"
+#include "platform/SaveNotice.h"
+#include "platform/Scene.h"
 #include "platform/SqlitePrefsStore.h"
+#include "platform/Text.h"
 #include "support/FaultyVfs.h"
 
 using namespace sk;
@@ -623,6 +630,62 @@ TEST(SqlitePrefsStore, AnotherProgramHoldingTheFileIsToldApartAndWaitedOut) {
     s.CommitBatch();
     EXPECT_EQ(s.writeFailure(), std::nullopt);
     EXPECT_TRUE(OnDisk(dir.path()) == (Rows{{"level", int32_t(5)}}));
+}
+
+// Counts its frames into the store, as game code saving progress does.
+class FrameSaver : public Component {
+    SK_TYPE(FrameSaver)
+public:
+    void Update() override { Prefs::SetInt("frames", Prefs::GetInt("frames") + 1); }
+    template <class V>
+    void Reflect(V&) {}
+};
+
+SK_REGISTER_COMPONENT(FrameSaver, 0);
+
+GameObject* Banner(Engine& e) {
+    for (GameObject* root : e.dontDestroyScene().rootObjects())
+        if (root->name == SaveNotice::kObjectName) return root;
+    return nullptr;
+}
+
+TEST(SaveNotice, ThePlayerIsToldOnceWhileProgressCannotBeSavedAndTheGameGoesOn) {
+    test::FaultyVfs::Install();
+    TempDir dir;
+    ScopedLogCapture logs;
+    {
+        Engine e;
+        e.SetPrefs(std::make_unique<SqlitePrefsStore>(dir.path()));
+        e.CreateObject("Saver", nullptr).AddComponent<FrameSaver>();
+        e.Frame(1.0f / 60);
+        EXPECT_EQ(Banner(e), nullptr);
+
+        test::FaultyVfs::FailWrites(SQLITE_FULL);
+        for (int i = 0; i < 5; ++i) e.Frame(1.0f / 60);
+        test::FaultyVfs::FailWrites(0);
+        EXPECT_EQ(Prefs::GetInt("frames"), 6);  // the frames kept counting, in memory
+        ASSERT_EQ(logs.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(logs.sink.entries.back().text.rfind(
+                      "Progress cannot be saved: the disk is full (" + dir.path().string(), 0),
+                  0u)
+            << logs.sink.entries.back().text;
+        GameObject* banner = Banner(e);
+        ASSERT_NE(banner, nullptr);
+        auto* text = banner->GetComponentInChildren<Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text, "Progress cannot be saved: the disk is full");
+        EXPECT_FALSE(text->raycastTarget);
+        EXPECT_EQ(e.Module<SaveNotice>().text(), text->text);
+
+        // The next frame's commit saves all that waited; the banner goes.
+        e.Frame(1.0f / 60);
+        EXPECT_TRUE(logs.sink.Contains(LogLevel::Info, "Progress is saved again"));
+        EXPECT_EQ(e.Module<SaveNotice>().text(), "");
+        e.Frame(1.0f / 60);
+        EXPECT_EQ(Banner(e), nullptr);
+        EXPECT_EQ(logs.Count(LogLevel::Error), 1u);
+    }
+    EXPECT_TRUE(OnDisk(dir.path()) == (Rows{{"frames", int32_t(8)}}));
 }
 
 // Runs `body` as a user that file permissions apply to (the superuser ignores them),
