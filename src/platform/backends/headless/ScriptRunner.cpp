@@ -116,10 +116,24 @@ double ParseNumber(const std::string& text, const std::string& what) {
     return d;
 }
 
+// The most one command may run the game: a day, in at most a day of frames at 60
+// frames a second. A frame lasts from kMinStep to kMaxStep seconds.
+constexpr double kMaxSeconds = 86400;
+constexpr int64_t kMaxFrames = 86400 * 60;
+constexpr double kMinStep = 0.001;
+constexpr double kMaxStep = 10;
+
 double ParseSeconds(const std::string& text, const std::string& what) {
     double d = ParseNumber(text, what);
-    if (d < 0) Fail(what + " must not be negative, not " + text);
+    if (d < 0 || d > kMaxSeconds)
+        Fail(what + " must be from 0 to 86400 seconds (a day), not " + text);
     return d;
+}
+
+std::string NumberText(double d) {
+    std::ostringstream s;
+    s << d;
+    return s.str();
 }
 
 int64_t ParseInteger(const std::string& text, const std::string& what, int64_t lo, int64_t hi) {
@@ -531,8 +545,13 @@ struct ScriptRunner::Impl {
         }
     }
 
-    int64_t FramesFor(double seconds) const {
-        return int64_t(std::ceil(seconds / options.step - 1e-6));
+    // The frames that `seconds` of game take; more than a day of them is an error.
+    int64_t FramesFor(double seconds, const std::string& what) const {
+        double frames = std::max(0.0, std::ceil(seconds / options.step - 1e-6));
+        if (frames > double(kMaxFrames))
+            Fail(what + " takes " + NumberText(frames) + " frames of " + NumberText(options.step) +
+                 " seconds, more than a day of frames (" + std::to_string(kMaxFrames) + ")");
+        return int64_t(frames);
     }
 
     void FeedPointer(bool pressed, Vector2 position) {
@@ -566,15 +585,25 @@ struct ScriptRunner::Impl {
         return lines;
     }
 
+    // Runs `fn` on the running game's store, or else on the data directory's. A
+    // write is saved at once; one that could not be is a failure of the command.
     template <class F>
-    void WithPrefs(F&& fn) {
+    void WithPrefs(F&& fn, bool writes = false) {
+        auto saved = [writes](PrefsStore& store) {
+            if (!writes) return;
+            if (auto failure = store.writeFailure())
+                Fail("the preferences store failed: " + failure->Reason() + " (" + failure->detail +
+                     ")");
+        };
         if (host->running()) {
             fn(host->engine().prefs());
+            saved(host->engine().prefs());
             return;
         }
         try {
             SqlitePrefsStore store(options.dataDir);
             fn(static_cast<PrefsStore&>(store));
+            saved(store);
         } catch (const PrefsLockedError& e) {
             Fail(std::string("the preferences store is in use: ") + e.what());
         } catch (const PrefsError& e) {
@@ -824,11 +853,15 @@ struct ScriptRunner::Impl {
         } else if (cmd == "advance") {
             NeedArgs(t, 1, 1, "advance SECONDS");
             double s = ParseSeconds(t[1].text, "advance SECONDS");
+            int64_t frames = FramesFor(s, "advance " + t[1].text);
             Game(cmd);
-            RunFrames(FramesFor(s));
+            RunFrames(frames);
         } else if (cmd == "frames") {
             NeedArgs(t, 1, 1, "frames N");
-            int64_t n = ParseInteger(t[1].text, "frames N", 0, 100000000);
+            int64_t n = ParseInteger(t[1].text, "frames N", 0, kMaxFrames);
+            if (double(n) * options.step > kMaxSeconds)
+                Fail("frames " + t[1].text + " of " + NumberText(options.step) +
+                     " seconds run more than a day (86400 seconds)");
             Game(cmd);
             RunFrames(n);
         } else if (cmd == "tap") {
@@ -870,8 +903,9 @@ struct ScriptRunner::Impl {
         } else if (cmd == "hold") {
             NeedArgs(t, 1, 1, "hold SECONDS");
             double s = ParseSeconds(t[1].text, "hold SECONDS");
+            int64_t frames = FramesFor(s, "hold " + t[1].text);
             Game(cmd);
-            RunFrames(FramesFor(s));
+            RunFrames(frames);
         } else if (cmd == "get") {
             NeedArgs(t, 2, 2, "get TARGET PROPERTY");
             Engine& e = Game(cmd);
@@ -899,20 +933,20 @@ struct ScriptRunner::Impl {
             const std::string& value = t[3].text;
             if (kind == "int") {
                 auto i = int32_t(ParseInteger(value, "an int preference", INT32_MIN, INT32_MAX));
-                WithPrefs([&](PrefsStore& s) { s.SetInt(key, i); });
+                WithPrefs([&](PrefsStore& s) { s.SetInt(key, i); }, true);
             } else if (kind == "float") {
                 double d = ParseNumber(value, "a float preference");
                 if (std::fabs(d) > double(std::numeric_limits<float>::max()))
                     Fail("a float preference must fit a 32-bit float, not " + value);
-                WithPrefs([&](PrefsStore& s) { s.SetFloat(key, float(d)); });
+                WithPrefs([&](PrefsStore& s) { s.SetFloat(key, float(d)); }, true);
             } else if (kind == "string") {
-                WithPrefs([&](PrefsStore& s) { s.SetString(key, value); });
+                WithPrefs([&](PrefsStore& s) { s.SetString(key, value); }, true);
             } else {
                 Fail("pref-set: the type is int, float or string, not " + kind);
             }
         } else if (cmd == "pref-delete") {
             NeedArgs(t, 1, t.size(), "pref-delete KEY");
-            WithPrefs([&](PrefsStore& s) { s.DeleteKey(JoinFrom(t, 1)); });
+            WithPrefs([&](PrefsStore& s) { s.DeleteKey(JoinFrom(t, 1)); }, true);
         } else if (cmd == "expect-pref") {
             if (t.size() < 4) Fail("usage: expect-pref KEY OP VALUE");
             CheckOp(t[2].text);
@@ -1024,7 +1058,14 @@ struct ScriptRunner::Impl {
                     Fail("clock now: " + std::string(e.what()));
                 }
             } else {
-                host->manualClock()->Advance(ParseNumber(t[2].text, "clock advance SECONDS"));
+                double s = ParseNumber(t[2].text, "clock advance SECONDS");
+                // The clock stays within the years a date-time text can hold.
+                double to = double(host->manualClock()->Now().ToUnixSeconds()) + s;
+                if (to < double(DateTime{0, 1, 1}.ToUnixSeconds()) ||
+                    to > double(DateTime{9999, 12, 31, 23, 59, 59}.ToUnixSeconds()))
+                    Fail("clock advance " + t[2].text +
+                         " takes the clock out of the years 0 to 9999");
+                host->manualClock()->Advance(s);
             }
         } else if (cmd == "culture") {
             NeedArgs(t, 1, 1, "culture NAME");
@@ -1120,7 +1161,7 @@ const char* kUsage =
     "                       [--culture NAME] [--now ISO-8601] SCRIPT|-\n"
     "  --data-dir  the game's data directory (default: a fresh temporary one, removed at exit)\n"
     "  --seed      the random seed (default 0)\n"
-    "  --step      seconds of one frame (default 1/60)\n"
+    "  --step      seconds of one frame, from 0.001 to 10 (default 1/60)\n"
     "  --screen    the screen in pixels (default 720x1280)\n"
     "  --culture   en-US, en-GB, de-DE, fr-FR or invariant (default en-US)\n"
     "  --now       the wall clock at the start (default 2027-01-01T12:00:00)\n"
@@ -1154,8 +1195,9 @@ int RunSimulator(int argc, char** argv) {
             } else if (arg == "--step") {
                 std::string v = next();
                 double step = 0;
-                if (!ParseFullNumber(v, step) || !std::isfinite(step) || step <= 0 || step > 10)
-                    throw bad(v, "seconds above 0 and at most 10");
+                if (!ParseFullNumber(v, step) || !std::isfinite(step) || step < kMinStep ||
+                    step > kMaxStep)
+                    throw bad(v, "seconds from 0.001 to 10");
                 options.step = step;
             } else if (arg == "--screen") {
                 std::string v = next();
