@@ -20,7 +20,8 @@ void PrefsBatchScope::Commit() {
     open_ = false;
     engine_.prefs().CommitBatch();
     SaveNotice& notice = engine_.Module<SaveNotice>();
-    if (--notice.depth_ == 0) notice.Update(engine_, engine_.prefs().writeFailure(), showBanner_);
+    if (--notice.depth_ == 0)
+        notice.Update(engine_, engine_.prefs().writeFailure(), showBanner_ && !engine_.quitting());
 }
 
 void SaveNotice::Update(Engine& engine, const std::optional<PrefsWriteFailure>& failure,

@@ -462,6 +462,10 @@ const DamageCase kDamages[] = {
      kRows, kRows},
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedStore : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedStore, KeepsEveryReadableRowInAFreshStoreAndTheFileAside) {

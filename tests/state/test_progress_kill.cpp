@@ -55,6 +55,10 @@ const KillCase kCases[] = {
      "click HUD/NextLevelMenu/Controls/GoButton\n"},
 };
 
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 int RunScript(ScriptRunner& runner, const std::string& script) {
     std::istringstream in(script);
     return runner.Run(in);
