@@ -32,6 +32,7 @@
 #include "platform/SqlitePrefsStore.h"
 #include "platform/Text.h"
 #include "support/FaultyVfs.h"
+#include "support/StoreRows.h"
 
 using namespace sk;
 namespace fs = std::filesystem;
@@ -340,20 +341,8 @@ TEST(SqlitePrefsStore, ABatchIsSavedWholeAtItsOutermostCommitOrNotAtAll) {
 
 // ---- damaged stores ------------------------------------------------------------
 
-using Rows = std::map<std::string, PrefsValue>;
-
-Rows ReadAll(PrefsStore& s) {
-    Rows rows;
-    for (const auto& key : s.Keys()) {
-        if (auto i = s.GetInt(key))
-            rows.emplace(key, *i);
-        else if (auto f = s.GetFloat(key))
-            rows.emplace(key, *f);
-        else if (auto t = s.GetString(key))
-            rows.emplace(key, *t);
-    }
-    return rows;
-}
+using Rows = test::StoreRows;
+using test::ReadAll;
 
 // A cleanly closed store of `n` rows of every type, long enough to fill a few pages.
 Rows WriteRows(const fs::path& dir, const std::string& prefix, int n) {
@@ -762,21 +751,14 @@ TEST(SqlitePrefsStore, SecondOpenerOfTheDirectoryIsRefused) {
         }
 
         // Another process is refused too.
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        InDyingChild([&] {
             try {
                 SqlitePrefsStore s(dir.path());
             } catch (const PrefsLockedError&) {
-                _exit(0);
-            } catch (...) {
-                _exit(2);
+                return;
             }
             _exit(1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        });
         EXPECT_EQ(first.GetInt("k"), 1);
     }
     // Once the first is closed the directory is free again.

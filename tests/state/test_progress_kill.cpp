@@ -8,21 +8,21 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "platform/Log.h"
 #include "platform/SqlitePrefsStore.h"
 #include "platform/backends/headless/ScriptRunner.h"
 #include "support/FaultyVfs.h"
+#include "support/StoreRows.h"
 
 namespace sk {
 namespace {
 
 namespace fs = std::filesystem;
-using Store = std::map<std::string, PrefsValue>;
+using Store = test::StoreRows;
+using test::Describe;
 
 struct KillCase {
     const char* name;
@@ -64,38 +64,13 @@ int RunScript(ScriptRunner& runner, const std::string& script) {
     return runner.Run(in);
 }
 
+// The store as a relaunch finds it; `warnings` counts what its opening logged.
 Store Read(const fs::path& dir, size_t* warnings = nullptr) {
     CapturingLogSink logs;
     Log::AddSink(&logs);
-    Store out;
-    {
-        SqlitePrefsStore s(dir);
-        for (const auto& key : s.Keys()) {
-            if (auto i = s.GetInt(key))
-                out.emplace(key, *i);
-            else if (auto f = s.GetFloat(key))
-                out.emplace(key, *f);
-            else if (auto t = s.GetString(key))
-                out.emplace(key, *t);
-        }
-    }
+    Store out = test::ReadAll(SqlitePrefsStore(dir));
     Log::RemoveSink(&logs);
     if (warnings) *warnings = logs.entries.size();
-    return out;
-}
-
-std::string Describe(const Store& store) {
-    std::string out;
-    for (const auto& [key, value] : store) {
-        out += "\n    " + key + " = ";
-        std::visit(
-            [&](const auto& v) {
-                std::ostringstream s;
-                s << v;
-                out += s.str();
-            },
-            value);
-    }
     return out;
 }
 
