@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Guard.h"
 #include "platform/Input.h"
+#include "platform/UIEventSystem.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -18,7 +19,6 @@
 #include "platform/SaveNotice.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
-#include "platform/UIEventSystem.h"
 
 #ifndef SK_DEFAULT_ASSETS_DIR
 #define SK_DEFAULT_ASSETS_DIR "assets"
