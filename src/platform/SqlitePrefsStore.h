@@ -1,10 +1,10 @@
 // The preferences store on disk: one SQLite database, prefs.sqlite3, in the data
-// directory, in write-ahead-log mode. It keeps whole batches or nothing: a batch's
-// writes are committed together at its end, and a write outside a batch before it
-// returns, so a killed process leaves the state after the last commit. A commit
-// that fails (disk full, read-only file, another program holding the file) keeps
-// its writes in memory and tries again with the next one. One process at a time
-// may use a data directory.
+// directory, in write-ahead-log mode. It keeps whole frames or nothing: a batch's
+// writes (the engine makes one of each frame) are committed together at its end, and
+// a write outside a batch before it returns, so a killed process leaves the state
+// after the last commit. A commit that fails (disk full, read-only file, another
+// program holding the file) keeps its writes in memory and tries again with the
+// next one. One process at a time may use a data directory.
 #pragma once
 
 #include <filesystem>
