@@ -138,11 +138,10 @@ void SceneDrawer::DrawWorld() {
     view.ortho = cam->orthographic;
     view.width = float(width_);
     view.height = float(height_);
-    float aspect = view.width / view.height;
-    view.halfY = view.ortho
-                     ? std::max(cam->orthographicSize, 1e-4f)
-                     : std::tan(std::clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
-    view.halfX = view.halfY * aspect;
+    // The camera's own extent, so that what is drawn is what taps and pinned UI hit.
+    Vector2 half = cam->HalfExtent();
+    view.halfX = std::max(half.x, 1e-4f);
+    view.halfY = std::max(half.y, 1e-4f);
     view.nearZ = std::max(cam->nearClipPlane, 1e-3f);
     view.farZ = std::max(cam->farClipPlane, view.nearZ + 1e-3f);
 
@@ -352,17 +351,6 @@ Color ButtonLook(const Graphic& g, Color c) {
     return c;
 }
 
-// Screen pixels per canvas unit for an element: the canvas's scale and the scales of
-// the element and its parents below the canvas.
-float UiScale(const GameObject& go) {
-    float s = 1;
-    for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        if (auto* canvas = t->gameObject().GetComponent<Canvas>()) return s * canvas->scaleFactor();
-        s *= std::fabs(t->localScale.y);
-    }
-    return s;
-}
-
 }  // namespace
 
 void SceneDrawer::DrawCanvasTree(GameObject& go, const Canvas& canvas) {
@@ -462,7 +450,7 @@ void SceneDrawer::DrawText(const Text& text) {
     Color color = ButtonLook(text, text.color);
     if (color.a <= 0) return;
     Rect rect = rt->GetScreenRect();
-    int pixels = int(std::lround(float(text.fontSize) * UiScale(text.gameObject())));
+    int pixels = int(std::lround(text.PixelSize()));
     if (pixels < 3) return;
     int column = int(text.alignment) % 3;  // left, centre, right
     int row = int(text.alignment) / 3;     // upper, middle, lower

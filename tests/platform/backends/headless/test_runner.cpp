@@ -237,6 +237,39 @@ TEST_F(RunnerTest, FailuresNameTheLineTheExpectationAndWhatWasFound) {
     }
 }
 
+// screenRect is the rect the event system hit-tests, in screen pixels from the
+// bottom-left corner, so a click at its centre lands on the element.
+TEST_F(RunnerTest, ScreenRectIsWhereTheElementTakesClicks) {
+    Write("assets/scenes/Ui.json", R"({"objects": [
+      { "name": "Counter", "components": [ { "type": "RunnerProbe", "itemName": "clicks" } ] },
+      { "name": "HUD", "components": [
+          { "type": "Canvas", "screenMatchMode": "Expand" },
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
+        "children": [ { "name": "Close", "components": [
+          { "type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+            "anchoredPosition": [-20, -10], "sizeDelta": [80, 60] },
+          { "type": "Image" },
+          { "type": "Button", "onClick": [
+              { "target": "Counter", "component": "RunnerProbe", "method": "Bump" } ] } ] } ] }
+    ]})");
+    options_.screenWidth = 1080;
+    options_.screenHeight = 2340;
+    EXPECT_EQ(Run(R"(scene Ui
+get HUD/Close screenRect
+expect HUD/Close screenRect == {"x": 930, "y": 2235, "width": 120, "height": 90}
+pointer-down 990 2280
+pointer-up 990 2280
+expect Counter RunnerProbe.count == 1
+)"),
+              ScriptRunner::kOk)
+        << err_.str();
+    EXPECT_EQ(out_.str(), "{\"x\":930.0,\"y\":2235.0,\"width\":120.0,\"height\":90.0}\n");
+
+    EXPECT_EQ(Run("scene Ui\nget Counter screenRect\n"), ScriptRunner::kScriptError);
+    EXPECT_EQ(Errors(),
+              "line 2: Counter has no RectTransform, so no screenRect: it is not a UI element\n");
+}
+
 TEST_F(RunnerTest, CommandsThatNeedAGameSayNoneRuns) {
     for (const char* cmd :
          {"frames 1", "advance 1", "tap Burger", "click Burger", "get Burger name",
