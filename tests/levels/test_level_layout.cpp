@@ -60,8 +60,11 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"Phone9x16", 720, 1280, {}},      {"Phone9x19_5WithNotch", 1080, 2340, {0, 63, 0, 126}},
-    {"Tablet3x4", 768, 1024, {}},      {"Landscape16x9", 1920, 1080, {}},
+    {"Phone9x16", 720, 1280, {}},
+    {"SmallPhone1x2", 400, 800, {}},
+    {"Phone9x19_5WithNotch", 1080, 2340, {0, 63, 0, 126}},
+    {"Tablet3x4", 768, 1024, {}},
+    {"Landscape16x9", 1920, 1080, {}},
     {"Window1024x600", 1024, 600, {}},
 };
 
