@@ -22,8 +22,8 @@
 #include "platform/UIEventSystem.h"
 #include "platform/backends/sdl/DesktopAdPresenter.h"
 #include "platform/backends/sdl/Fonts.h"
+#include "platform/backends/sdl/GlesRenderer.h"
 #include "platform/backends/sdl/OffscreenRenderer.h"
-#include "platform/backends/sdl/SceneDrawer.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Browser.h"
@@ -135,8 +135,8 @@ int Fail(const std::string& message) {
 }
 
 int RunScreenshot(const DesktopOptions& o) {
-    // No display is needed: the picture is drawn by the software renderer on a
-    // surface; audio goes to SDL's silent driver.
+    // No display is needed: the picture is drawn offscreen through EGL; audio goes to
+    // SDL's silent driver.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || (std::string(driver) != "offscreen" && std::string(driver) != "dummy"))
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -195,32 +195,45 @@ int RunWindow(const DesktopOptions& o) {
         return Fail(std::string("cannot open a window: ") + SDL_GetError());
     int w = o.width, h = o.height;
     if (!o.sizeGiven) FitWindow(w, h);
-    SDL_Window* window =
-        SDL_CreateWindow("Stallkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        int status = Fail(std::string("cannot open a window: ") + SDL_GetError());
+    // OpenGL ES 3.0 through EGL, multisampled when the driver can.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window =
+            SDL_CreateWindow("Stallkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+        if (window) gl = SDL_GL_CreateContext(window);
+        if (gl) break;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (!window || !gl) {
+        int status =
+            Fail(std::string("cannot open a window with OpenGL ES 3.0: ") + SDL_GetError());
         SDL_Quit();
         return status;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        int status = Fail(std::string("cannot draw in the window: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return status;
-    }
+    // Frames wait for the display's refresh; without it the loop below waits itself.
+    bool vsync = SDL_GL_SetSwapInterval(1) == 0;
     int status = 0;
     {
         Session s(o, true);
         s.audio = SdlAudioDevice::Open();
         try {
             FontLibrary fonts;
-            SceneDrawer drawer(renderer, fonts);
+            GlesRenderer renderer(fonts);
+            DrawList list;
             int outW = w, outH = h;
-            SDL_GetRendererOutputSize(renderer, &outW, &outH);
+            SDL_GL_GetDrawableSize(window, &outW, &outH);
             s.Open(outW, outH);
             s.Launch();
 
@@ -239,7 +252,7 @@ int RunWindow(const DesktopOptions& o) {
             while (running && s.host->running()) {
                 int winW = 1, winH = 1;
                 SDL_GetWindowSize(window, &winW, &winH);
-                SDL_GetRendererOutputSize(renderer, &outW, &outH);
+                SDL_GL_GetDrawableSize(window, &outW, &outH);
                 float sx = float(outW) / float(std::max(winW, 1)),
                       sy = float(outH) / float(std::max(winH, 1));
                 // Window pixels (top-left origin) to screen pixels (bottom-left, y up).
@@ -287,13 +300,14 @@ int RunWindow(const DesktopOptions& o) {
                 Screen::SetSize(outW, outH);
                 s.host->Frame(std::min(dt, kMaxFrameTime));
                 if (!s.host->running()) break;
-                drawer.Draw(&s.ads);
-                SDL_RenderPresent(renderer);
+                BuildFrame(list, outW, outH, &s.ads);
+                renderer.Draw(list);
+                SDL_GL_SwapWindow(window);
 
                 Uint64 now = SDL_GetPerformanceCounter();
                 double spent = double(now - last) / freq;
                 // Without vertical sync, wait out the rest of the display's frame.
-                if (spent + 0.001 < period) {
+                if (!vsync && spent + 0.001 < period) {
                     SDL_Delay(Uint32((period - spent) * 1000));
                     now = SDL_GetPerformanceCounter();
                     spent = double(now - last) / freq;
@@ -307,7 +321,7 @@ int RunWindow(const DesktopOptions& o) {
             status = Fail(e.what());
         }
     }
-    SDL_DestroyRenderer(renderer);
+    SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

@@ -1,0 +1,36 @@
+// Draws draw lists with OpenGL ES 3.0 into the framebuffer bound in the current
+// context: the world depth-buffered and lit per pixel, each mesh uploaded once and
+// drawn instanced; the UI as batched textured triangles, text printed once through
+// the font library and kept as a texture while it is drawn. The window and the
+// offscreen picture both draw through it. Must be made, used and destroyed with
+// its context current.
+#pragma once
+
+#include <memory>
+
+#include "platform/render/DrawList.h"
+
+namespace sk {
+
+class FontLibrary;
+
+class GlesRenderer : public RenderBackend {
+public:
+    // Throws std::runtime_error when a shader does not build.
+    explicit GlesRenderer(FontLibrary& fonts);
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    // Draws into a viewport of the list's size at the origin.
+    void Draw(const DrawList& list) override;
+
+    // Meshes uploaded so far (each mesh key once).
+    size_t meshCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sk
