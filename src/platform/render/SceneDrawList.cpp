@@ -293,10 +293,9 @@ private:
         place.d = rel.m[1][1];
         place.tx = rel.m[3][0];
         place.ty = rel.m[3][1];
-        float k = SceneLook::kWorldUiUnits;
-        float w = rt.sizeDelta.x * k, h = rt.sizeDelta.y * k;
-        Rect rect(rt.anchoredPosition.x * k - w * rt.pivot.x,
-                  rt.anchoredPosition.y * k - h * rt.pivot.y, w, h);
+        float w = rt.sizeDelta.x, h = rt.sizeDelta.y;
+        Rect rect(rt.anchoredPosition.x - w * rt.pivot.x, rt.anchoredPosition.y - h * rt.pivot.y, w,
+                  h);
         for (const auto& c : go.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled() || g->engineState().destroyed) continue;

@@ -79,7 +79,7 @@ void main() {
         vec3 l = uPointPosition[i] - vWorld;
         float dist = length(l);
         float fall = clamp(1.0 - dist / max(uPointRange[i], 0.001), 0.0, 1.0);
-        light += uPointColor[i] * (fall * fall * max(dot(n, l / max(dist, 0.0001)), 0.0));
+        light += uPointColor[i] * (0.5 * fall * fall * max(dot(n, l / max(dist, 0.0001)), 0.0));
     }
     outColor = vec4(min(vColor.rgb * light + vec3(shine), vec3(1.0)), vColor.a);
 }

@@ -1,0 +1,188 @@
+// UI elements that live in the world: drawn where their objects are, facing the way
+// their objects look, hidden by what stands nearer.
+#include <gtest/gtest.h>
+
+#include "floor/CustomerDataScript.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+#include "platform/Visual.h"
+#include "platform/backends/sdl/OffscreenRenderer.h"
+
+namespace sk {
+namespace {
+
+constexpr int kW = 320, kH = 480;
+
+class WorldUiTest : public ::testing::Test {
+protected:
+    Engine engine;
+    OffscreenRenderer renderer{kW, kH};
+    Camera* cam = nullptr;
+
+    void SetUp() override {
+        Screen::SetSize(kW, kH);
+        GameObject& go = GameObject::Create("Main Camera");
+        go.tag = "MainCamera";
+        go.transform().localPosition = {0, 0, -10};
+        cam = &go.AddComponent<Camera>();
+    }
+
+    Picture Draw() {
+        renderer.Render();
+        return renderer.Snapshot();
+    }
+
+    Pixel At(const Picture& p, Vector3 world) const {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return p.At(int(s.x), int(s.y));
+    }
+
+    // A world image `size` layout units big, its forward axis along `forward`.
+    Image& MakeImage(Vector3 position, Vector3 forward, Vector2 size, Color color) {
+        GameObject& go = GameObject::Create("Sign");
+        go.transform().localPosition = position;
+        go.transform().SetRotation(Quaternion::LookRotation(forward));
+        go.AddComponent<RectTransform>().sizeDelta = size;
+        auto& image = go.AddComponent<Image>();
+        image.color = color;
+        return image;
+    }
+};
+
+TEST_F(WorldUiTest, AnImageFacingTheCameraIsDrawnAtItsPlaceAndSize) {
+    // 200 x 100 layout units: two units by one.
+    MakeImage({0, 0, 0}, {0, 0, -1}, {200, 100}, {1, 0, 0, 1});
+    Picture p = Draw();
+    EXPECT_EQ(At(p, {0, 0, 0}), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(p, {0.9f, 0.4f, 0}), (Pixel{255, 0, 0}));
+    EXPECT_NE(At(p, {1.1f, 0, 0}), (Pixel{255, 0, 0}));
+    EXPECT_NE(At(p, {0, 0.6f, 0}), (Pixel{255, 0, 0}));
+}
+TEST_F(WorldUiTest, ChildrenAndLabelsDrawInTheirRootsPlaneAndReadFromTheFront) {
+    Image& sign = MakeImage({0, 0, 0}, {0, 0, -1}, {400, 200}, {1, 1, 1, 1});
+    // A blue mark on the reader's left: the sign's own -x side faces right when the
+    // sign looks back at the camera.
+    GameObject& mark = GameObject::Create("Mark", &sign.transform());
+    mark.transform().localPosition = {1.5f, 0, 0};
+    mark.AddComponent<RectTransform>().sizeDelta = {40, 40};
+    mark.AddComponent<Image>().color = {0, 0, 1, 1};
+    GameObject& label = GameObject::Create("Label", &sign.transform());
+    label.AddComponent<RectTransform>().sizeDelta = {200, 120};
+    auto& text = label.AddComponent<Text>();
+    text.text = "88";
+    text.fontSize = 100;
+    text.color = {0, 0, 0, 1};
+    Picture p = Draw();
+    EXPECT_EQ(At(p, {-1.5f, 0, 0}), (Pixel{0, 0, 255}));
+    EXPECT_EQ(At(p, {1.5f, 0, 0}), (Pixel{255, 255, 255}));
+    // The label prints dark glyphs about one unit high at the sign's centre.
+    int dark = 0;
+    for (float y = -0.5f; y <= 0.5f; y += 0.05f)
+        for (float x = -0.6f; x <= 0.6f; x += 0.05f) {
+            Pixel q = At(p, {x, y, 0});
+            dark += q.r < 80 && q.g < 80 && q.b < 80;
+        }
+    EXPECT_GT(dark, 40);
+    EXPECT_EQ(At(p, {0, 0.9f, 0}), (Pixel{255, 255, 255}));
+}
+
+TEST_F(WorldUiTest, ANearerShapeHidesWorldUi) {
+    MakeImage({0, 0, 0}, {0, 0, -1}, {200, 200}, {1, 0, 0, 1});
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().localPosition = {0.5f, 0, -2};
+    auto& v = wall.AddComponent<Visual>();
+    v.size = {1, 3, 0.2f};
+    v.color = {0, 0, 1, 1};
+    Picture p = Draw();
+    EXPECT_EQ(At(p, {-0.5f, 0, 0}), (Pixel{255, 0, 0}));
+    Pixel hidden = At(p, {0.6f, 0, 0});
+    EXPECT_TRUE(hidden.b > 100 && hidden.r < 60) << int(hidden.r) << "," << int(hidden.b);
+}
+
+// ---- the first level ----------------------------------------------------------------
+
+// The slot image's corners on the screen: the rect the player sees it in.
+Rect ScreenRectOf(const Camera& cam, const Image& image) {
+    const auto* rt = image.GetComponent<RectTransform>();
+    Vector2 half = rt->sizeDelta * 0.5f;
+    // Layout units are a hundredth of a local unit, mirrored in x.
+    Matrix4x4 toWorld = image.transform().localToWorldMatrix();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vector2 c : {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y}, Vector2{half.x, half.y},
+                      Vector2{-half.x, half.y}}) {
+        Vector3 s = cam.WorldToScreenPoint(toWorld.MultiplyPoint({-c.x / 100, c.y / 100, 0}));
+        x0 = std::min(x0, s.x);
+        y0 = std::min(y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST(FirstLevelBubbleTest, AWaitingCustomersBubbleShowsThePictureOfAnItemItAsksFor) {
+    Engine engine;
+    Screen::SetSize(720, 1280);
+    engine.LoadSceneNow("TenvorGameScene");
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+    // Open the lemonade stand's first crate: customers start to come.
+    GameObject* crate = GameObject::Find("LemonadeStand/Table1/Crate");
+    ASSERT_NE(crate, nullptr);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vector3 tap = cam->WorldToScreenPoint(crate->transform().position());
+    engine.Module<InputModule>().SetPointer(true, {tap.x, tap.y});
+    engine.Frame(1.0f / 60);
+    engine.Module<InputModule>().SetPointer(false, {tap.x, tap.y});
+    ASSERT_FALSE(crate->activeSelf()) << "the crate tap missed";
+
+    CustomerDataScript* waiting = nullptr;
+    for (int i = 0; i < 60 * 60 && !waiting; ++i) {
+        engine.Frame(1.0f / 60);
+        for (GameObject* go : engine.activeScene()->allObjects())
+            if (auto* c = go->GetComponent<CustomerDataScript>()) {
+                Transform* bubble = go->transform().Find("Bubble");
+                if (bubble && bubble->gameObject().activeInHierarchy() && !c->lines().empty())
+                    waiting = c;
+            }
+    }
+    ASSERT_NE(waiting, nullptr) << "no customer's order was taken within a minute";
+    const Sprite* wanted = waiting->lines()[0].foodSprite.get();
+    ASSERT_NE(wanted, nullptr);
+    auto* slot = waiting->transform().Find("Bubble/Slot1")->GetComponent<Image>();
+    ASSERT_EQ(slot->sprite.get(), wanted);
+
+    // The player drags the camera over to the customer.
+    Vector3 eye = cam->transform().localPosition;
+    cam->transform().localPosition = {waiting->transform().position().x, eye.y, eye.z};
+    OffscreenRenderer renderer(720, 1280);
+    renderer.Render();
+    Picture p = renderer.Snapshot();
+    Rect r = ScreenRectOf(*cam, *slot);
+    ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 720 && r.yMax() <= 1280);
+    ASSERT_GT(r.width, 10);
+    ASSERT_GT(r.height, 10);
+    auto close = [&](Pixel q) {
+        auto near = [](int a, float b) { return std::abs(a - int(b * 255)) < 24; };
+        return near(q.r, wanted->color.r) && near(q.g, wanted->color.g) &&
+               near(q.b, wanted->color.b);
+    };
+    int inside = 0, total = 0;
+    for (int y = int(r.y); y < int(r.yMax()); ++y)
+        for (int x = int(r.x); x < int(r.xMax()); ++x) {
+            ++total;
+            inside += close(p.At(x, y));
+        }
+    // The picture fills much of the slot's screen box (a blank card none of it): the
+    // box holds the slot turned a little, and the picture's label takes some of it.
+    EXPECT_GT(inside, total / 4) << inside << " of " << total << " pixels in the item's colour";
+}
+
+}  // namespace
+}  // namespace sk
