@@ -41,6 +41,7 @@ const char* kUsage =
 
 constexpr float kFixedStep = 1.0f / 60;
 constexpr float kMaxFrameTime = 0.1f;
+constexpr double kSoftwareFrameRate = 30;
 
 // The temporary data directory of a screenshot run, removed at the end.
 struct TempDir {
@@ -205,32 +206,50 @@ int RunWindow(const DesktopOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
-    for (int samples : {4, 0}) {
+    bool software = false;
+    auto open = [&](int samples) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window =
             SDL_CreateWindow("Stallkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
         if (window) gl = SDL_GL_CreateContext(window);
-        if (gl) break;
+        if (gl) return true;
         if (window) SDL_DestroyWindow(window);
         window = nullptr;
+        return false;
+    };
+    auto close = [&] {
+        SDL_GL_DeleteContext(gl);
+        SDL_DestroyWindow(window);
+        gl = nullptr;
+        window = nullptr;
+    };
+    if (open(4) && IsSoftwareRasteriser()) {
+        // A software rasteriser shades every sample of a multisampled pixel, which
+        // would take several cores at the display's rate: draw single-sampled there,
+        // lit at the vertices.
+        software = true;
+        close();
     }
+    if (!gl) open(0);
     if (!window || !gl) {
         int status =
             Fail(std::string("cannot open a window with OpenGL ES 3.0: ") + SDL_GetError());
         SDL_Quit();
         return status;
     }
-    // Frames wait for the display's refresh; without it the loop below waits itself.
-    bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    // Frames wait for the display's refresh. Where that does not hold them back (no
+    // vertical sync, or a driver that ignores it), the loop below waits itself.
+    SDL_GL_SetSwapInterval(1);
     int status = 0;
     {
         Session s(o, true);
         s.audio = SdlAudioDevice::Open();
         try {
             FontLibrary fonts;
-            GlesRenderer renderer(fonts);
+            GlesRenderer renderer(fonts,
+                                  software ? LightQuality::PerVertex : LightQuality::PerPixel);
             DrawList list;
             int outW = w, outH = h;
             SDL_GL_GetDrawableSize(window, &outW, &outH);
@@ -242,6 +261,9 @@ int RunWindow(const DesktopOptions& o) {
                               ? mode.refresh_rate
                               : 60;
             double period = 1.0 / refresh;
+            // Software drawing costs a core or more per frame rate of 30: an idle game
+            // does not need more.
+            if (software) period = std::max(period, 1.0 / kSoftwareFrameRate);
             double freq = double(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
             float dt = float(period);
@@ -306,8 +328,9 @@ int RunWindow(const DesktopOptions& o) {
 
                 Uint64 now = SDL_GetPerformanceCounter();
                 double spent = double(now - last) / freq;
-                // Without vertical sync, wait out the rest of the display's frame.
-                if (!vsync && spent + 0.001 < period) {
+                // A frame done early (no vertical sync) waits out the rest of the
+                // display's frame.
+                if (spent + 0.002 < period) {
                     SDL_Delay(Uint32((period - spent) * 1000));
                     now = SDL_GetPerformanceCounter();
                     spent = double(now - last) / freq;

@@ -21,10 +21,15 @@ namespace sk {
 
 namespace {
 
-constexpr int kMaxDirectional = 4;
-constexpr int kMaxPoints = 8;
+constexpr int kMaxDirectional = 2;
+constexpr int kMaxPoints = 4;
 
-const char* kMeshVertex = R"(#version 300 es
+// Point lights are summed at the vertices and directional and ambient light at
+// every pixel: a software rasteriser pays for each instruction per pixel, and the
+// point lights are few and broad. Lights beyond the count have no colour. With
+// VERTEX_LIGHT every light is summed at the vertices, which costs a software
+// rasteriser far less and looks the same on flat faces.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -36,52 +41,56 @@ layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec4 uPointPlace[4];  // position, 1 / range
+uniform vec3 uPointColor[4];
 out vec3 vNormal;
+out vec3 vLight;
 out vec4 vColor;
+vec3 PointLight(int i, vec3 world, vec3 n) {
+    vec3 l = uPointPlace[i].xyz - world;
+    float dist = max(length(l), 0.0001);
+    float fall = clamp(1.0 - dist * uPointPlace[i].w, 0.0, 1.0);
+    return uPointColor[i] * (0.5 * fall * fall * max(dot(n, l) / dist, 0.0));
+}
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vNormal = n;
+    vLight = PointLight(0, world.xyz, n) + PointLight(1, world.xyz, n) +
+             PointLight(2, world.xyz, n) + PointLight(3, world.xyz, n);
+#ifdef VERTEX_LIGHT
+    vLight += SceneLight(n);
+#endif
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uEye;
+// The ambient and directional light on a surface facing `n`, shared by both stages.
+const char* kSceneLight = R"(
 uniform vec3 uAmbient;
-uniform int uDirectionalCount;
-uniform vec3 uDirectionalTowards[4];
-uniform vec3 uDirectionalColor[4];
-uniform int uPointCount;
-uniform vec3 uPointPosition[8];
-uniform vec3 uPointColor[8];
-uniform float uPointRange[8];
+uniform vec3 uDirectionalTowards[2];
+uniform vec3 uDirectionalColor[2];
+vec3 SceneLight(vec3 n) {
+    // Light from the sky is a little stronger on what faces up.
+    return uAmbient * (0.82 + 0.18 * n.y) +
+           uDirectionalColor[0] * max(dot(n, uDirectionalTowards[0]), 0.0) +
+           uDirectionalColor[1] * max(dot(n, uDirectionalTowards[1]), 0.0);
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vLight;
+in vec4 vColor;
 out vec4 outColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
-    // Light from the sky is a little stronger on what faces up.
-    vec3 light = uAmbient * (0.82 + 0.18 * n.y);
-    float shine = 0.0;
-    for (int i = 0; i < uDirectionalCount; ++i) {
-        float d = max(dot(n, uDirectionalTowards[i]), 0.0);
-        light += uDirectionalColor[i] * d;
-        vec3 h = normalize(uDirectionalTowards[i] + toEye);
-        shine += pow(max(dot(n, h), 0.0), 40.0) * 0.1 * d;
-    }
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 l = uPointPosition[i] - vWorld;
-        float dist = length(l);
-        float fall = clamp(1.0 - dist / max(uPointRange[i], 0.001), 0.0, 1.0);
-        light += uPointColor[i] * (0.5 * fall * fall * max(dot(n, l / max(dist, 0.0001)), 0.0));
-    }
-    outColor = vec4(min(vColor.rgb * light + vec3(shine), vec3(1.0)), vColor.a);
+#ifdef VERTEX_LIGHT
+    vec3 light = vLight;
+#else
+    vec3 light = vLight + SceneLight(normalize(vNormal));
+#endif
+    outColor = vec4(min(vColor.rgb * light, vec3(1.0)), vColor.a);
 }
 )";
 
@@ -201,6 +210,7 @@ struct UiBatch {
     GLuint texture;
     GLsizei first, count;
     bool world;
+    bool blend;  // text, and shapes that are not opaque
 };
 
 struct TextEntry {
@@ -215,10 +225,10 @@ constexpr int kInstanceFloats = 16 + 9 + 4;
 
 struct GlesRenderer::Impl {
     FontLibrary& fonts;
+    bool perPixelLight = true;
     GLuint meshProgram = 0, uiProgram = 0;
-    GLint uViewProjection = -1, uEye = -1, uAmbient = -1, uDirectionalCount = -1,
-          uDirectionalTowards = -1, uDirectionalColor = -1, uPointCount = -1, uPointPosition = -1,
-          uPointColor = -1, uPointRange = -1;
+    GLint uViewProjection = -1, uAmbient = -1, uDirectionalTowards = -1, uDirectionalColor = -1,
+          uPointPlace = -1, uPointColor = -1;
     GLint uTransform = -1, uTexture = -1;
     GLuint instanceBuffer = 0, uiBuffer = 0, uiVao = 0, white = 0;
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes;
@@ -257,18 +267,19 @@ struct GlesRenderer::Impl {
     }
 
     void Init() {
-        meshProgram = Link(kMeshVertex, kMeshFragment);
+        std::string head = "#version 300 es\n";
+        if (!perPixelLight) head += "#define VERTEX_LIGHT 1\n";
+        std::string vertex = head + (perPixelLight ? "" : kSceneLight) + kMeshVertex;
+        std::string fragment = head + "precision mediump float;\n" +
+                               (perPixelLight ? kSceneLight : "") + kMeshFragment;
+        meshProgram = Link(vertex.c_str(), fragment.c_str());
         uiProgram = Link(kUiVertex, kUiFragment);
         uViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-        uEye = glGetUniformLocation(meshProgram, "uEye");
         uAmbient = glGetUniformLocation(meshProgram, "uAmbient");
-        uDirectionalCount = glGetUniformLocation(meshProgram, "uDirectionalCount");
         uDirectionalTowards = glGetUniformLocation(meshProgram, "uDirectionalTowards");
         uDirectionalColor = glGetUniformLocation(meshProgram, "uDirectionalColor");
-        uPointCount = glGetUniformLocation(meshProgram, "uPointCount");
-        uPointPosition = glGetUniformLocation(meshProgram, "uPointPosition");
+        uPointPlace = glGetUniformLocation(meshProgram, "uPointPlace");
         uPointColor = glGetUniformLocation(meshProgram, "uPointColor");
-        uPointRange = glGetUniformLocation(meshProgram, "uPointRange");
         uTransform = glGetUniformLocation(uiProgram, "uTransform");
         uTexture = glGetUniformLocation(uiProgram, "uTexture");
         glGenBuffers(1, &instanceBuffer);
@@ -350,9 +361,14 @@ struct GlesRenderer::Impl {
             it->instances.insert(it->instances.end(), normal, normal + 9);
             it->instances.insert(it->instances.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
         }
-        // Transparent shapes after the solid ones.
-        std::stable_partition(groups.begin(), groups.end(),
-                              [](const Group& g) { return !g.transparent; });
+        // Planes after the other solid shapes: what stands on a floor hides most of
+        // it, and hidden pixels are not shaded. Transparent shapes come last.
+        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+            auto rank = [](const Group& g) {
+                return g.transparent ? 2 : g.key.shape == VisualShape::Plane ? 1 : 0;
+            };
+            return rank(a) < rank(b);
+        });
         instanceData.clear();
         for (const Group& g : groups)
             instanceData.insert(instanceData.end(), g.instances.begin(), g.instances.end());
@@ -363,7 +379,6 @@ struct GlesRenderer::Impl {
 
         glUseProgram(meshProgram);
         glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.v);
-        glUniform3f(uEye, list.eye.x, list.eye.y, list.eye.z);
         const SceneLights& lights = list.lights;
         glUniform3f(uAmbient, lights.ambient.r, lights.ambient.g, lights.ambient.b);
         float towards[3 * kMaxDirectional] = {}, dirColor[3 * kMaxDirectional] = {};
@@ -375,7 +390,6 @@ struct GlesRenderer::Impl {
             dirColor[3 * i + 1] = l.color.g;
             dirColor[3 * i + 2] = l.color.b;
         }
-        glUniform1i(uDirectionalCount, nd);
         glUniform3fv(uDirectionalTowards, kMaxDirectional, towards);
         glUniform3fv(uDirectionalColor, kMaxDirectional, dirColor);
         // The points nearest the eye, when there are more than the shader takes.
@@ -386,19 +400,20 @@ struct GlesRenderer::Impl {
                    Vector3::Distance(b->position, list.eye);
         });
         int np = std::min(int(points.size()), kMaxPoints);
-        float pos[3 * kMaxPoints] = {}, col[3 * kMaxPoints] = {}, range[kMaxPoints] = {};
+        // Position and the reciprocal of the range; an unused light has no colour.
+        float place[4 * kMaxPoints] = {}, col[3 * kMaxPoints] = {};
         for (int i = 0; i < np; ++i) {
             const auto& p = *points[size_t(i)];
-            std::memcpy(&pos[3 * i], &p.position.x, 3 * sizeof(float));
+            place[4 * i] = p.position.x;
+            place[4 * i + 1] = p.position.y;
+            place[4 * i + 2] = p.position.z;
+            place[4 * i + 3] = 1 / std::max(p.range, 0.001f);
             col[3 * i] = p.color.r;
             col[3 * i + 1] = p.color.g;
             col[3 * i + 2] = p.color.b;
-            range[i] = p.range;
         }
-        glUniform1i(uPointCount, np);
-        glUniform3fv(uPointPosition, kMaxPoints, pos);
+        glUniform4fv(uPointPlace, kMaxPoints, place);
         glUniform3fv(uPointColor, kMaxPoints, col);
-        glUniform1fv(uPointRange, kMaxPoints, range);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -495,9 +510,12 @@ struct GlesRenderer::Impl {
     }
 
     void Emit(GLuint texture, bool world, const UiVertex* v, int n) {
+        // Opaque shapes need no blending, which a software rasteriser pays for at
+        // every pixel; edges are smoothed by multisampling either way.
+        bool blend = texture != white || v[0].a < 0.999f;
         if (uiBatches.empty() || uiBatches.back().texture != texture ||
-            uiBatches.back().world != world)
-            uiBatches.push_back({texture, GLsizei(uiVertices.size()), 0, world});
+            uiBatches.back().world != world || uiBatches.back().blend != blend)
+            uiBatches.push_back({texture, GLsizei(uiVertices.size()), 0, world, blend});
         uiVertices.insert(uiVertices.end(), v, v + n);
         uiBatches.back().count += n;
     }
@@ -558,7 +576,6 @@ struct GlesRenderer::Impl {
         glBindVertexArray(uiVao);
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(uTexture, 0);
-        glEnable(GL_BLEND);
         if (world) {
             glUniformMatrix4fv(uTransform, 1, GL_FALSE, viewProjection.v);
             // Hidden by nearer shapes, but drawn over one another in order.
@@ -573,6 +590,10 @@ struct GlesRenderer::Impl {
         for (const UiBatch& b : uiBatches) {
             if (b.world != world) continue;
             glBindTexture(GL_TEXTURE_2D, b.texture);
+            if (b.blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
         }
         glDepthMask(GL_TRUE);
@@ -623,7 +644,9 @@ struct GlesRenderer::Impl {
     }
 };
 
-GlesRenderer::GlesRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)) {
+GlesRenderer::GlesRenderer(FontLibrary& fonts, LightQuality light)
+    : impl_(std::make_unique<Impl>(fonts)) {
+    impl_->perPixelLight = light == LightQuality::PerPixel;
     impl_->Init();
 }
 
@@ -631,6 +654,15 @@ GlesRenderer::~GlesRenderer() = default;
 
 void GlesRenderer::Draw(const DrawList& list) {
     impl_->Draw(list);
+}
+
+bool IsSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    std::string renderer = name;
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (renderer.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 size_t GlesRenderer::meshCount() const {

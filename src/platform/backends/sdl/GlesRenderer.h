@@ -14,10 +14,14 @@ namespace sk {
 
 class FontLibrary;
 
+// Where directional and ambient light is worked out: at every pixel, or at the
+// vertices (which a software rasteriser draws several times as fast).
+enum class LightQuality { PerPixel, PerVertex };
+
 class GlesRenderer : public RenderBackend {
 public:
     // Throws std::runtime_error when a shader does not build.
-    explicit GlesRenderer(FontLibrary& fonts);
+    explicit GlesRenderer(FontLibrary& fonts, LightQuality light = LightQuality::PerPixel);
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -32,5 +36,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether the current context draws with a software rasteriser (Mesa's llvmpipe or
+// softpipe, or another CPU renderer) rather than a GPU.
+bool IsSoftwareRasteriser();
 
 }  // namespace sk

@@ -9,8 +9,8 @@ namespace sk {
 
 namespace {
 
-constexpr int kSegments = 24;
-constexpr int kRings = 12;
+constexpr int kSegments = 16;
+constexpr int kRings = 8;
 
 uint32_t Add(MeshData& m, Vector3 p, Vector3 n) {
     m.vertices.push_back({p, n});
@@ -136,7 +136,7 @@ MeshData BuildCapsule(Vector3 size) {
 // Coordinates along one side of a rounded box face, from -h to h, dense in the
 // rounded strips so that each strip's arc is cut into even steps.
 std::vector<float> RoundedAxis(float h, float r) {
-    constexpr int kSteps = 4;
+    constexpr int kSteps = 2;
     std::vector<float> out;
     for (int k = 0; k <= kSteps; ++k)
         out.push_back(-h + r - r * std::tan(0.25f * kPi * float(kSteps - k) / kSteps));
