@@ -8,8 +8,9 @@
 namespace sk {
 
 // Every shape fills the box `size` about `center`. A cylinder, a capsule and a cone
-// stand on the y axis (a cone's tip up); a plane is the box's top face only,
-// lit from above; a rounded box's edges are rounded by `radius`.
+// stand on the y axis (a cone's tip up); a plane is a flat rectangle of size.x by
+// size.z through the centre, seen from above only; a rounded box's edges are
+// rounded by `radius`.
 enum class VisualShape { Box, Cylinder, Capsule, Sphere, RoundedBox, Cone, Plane };
 
 class Visual : public Component {

@@ -233,19 +233,27 @@ public:
 
     void Walk(GameObject& go, int layer, bool underCanvas) {
         if (!go.activeSelf()) return;
-        if (go.GetComponent<Canvas>()) underCanvas = true;
-        const RectTransform* rt = underCanvas ? nullptr : go.GetComponent<RectTransform>();
-        if (!rt) layer = -1;
+        // One look at each component, by its exact type (none of these is derived
+        // from): the walk visits every object of the scene every frame.
+        const RectTransform* rt = nullptr;
         for (auto& c : go.components()) {
+            const TypeInfo& type = c->type();
+            if (&type == &Canvas::StaticType())
+                underCanvas = true;
+            else if (&type == &RectTransform::StaticType())
+                rt = static_cast<const RectTransform*>(c.get());
             if (!c->enabled() || c->engineState().destroyed) continue;
-            Component* comp = c.get();
-            if (auto* v = dynamic_cast<const Visual*>(comp))
-                AddVisual(*v);
-            else if (auto* l = dynamic_cast<const Light*>(comp))
-                AddLight(*l);
-            else if (auto* p = dynamic_cast<const ParticleSystem*>(comp); p && p->isPlaying())
-                AddParticles(*p);
+            if (&type == &Visual::StaticType())
+                AddVisual(static_cast<const Visual&>(*c));
+            else if (&type == &Light::StaticType())
+                AddLight(static_cast<const Light&>(*c));
+            else if (&type == &ParticleSystem::StaticType()) {
+                auto& p = static_cast<const ParticleSystem&>(*c);
+                if (p.isPlaying()) AddParticles(p);
+            }
         }
+        if (underCanvas) rt = nullptr;
+        if (!rt) layer = -1;
         if (rt) {
             if (layer < 0) layer = StartLayer(go);
             AddWorldGraphics(go, *rt, size_t(layer));

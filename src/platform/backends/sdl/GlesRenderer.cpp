@@ -119,18 +119,25 @@ void main() {
 }
 )";
 
+// Throws with the driver's log when a shader or program failed to build; `erase`
+// deletes the object first.
+void Check(GLuint object, GLenum status, void (*getIv)(GLuint, GLenum, GLint*),
+           void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*erase)(GLuint),
+           const char* what) {
+    GLint ok = 0;
+    getIv(object, status, &ok);
+    if (ok) return;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    erase(object);
+    throw std::runtime_error(std::string("cannot ") + what + " a shader: " + log);
+}
+
 GLuint Compile(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("cannot build a shader: ") + log);
-    }
+    Check(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "build");
     return s;
 }
 
@@ -149,14 +156,7 @@ GLuint Link(const char* vertex, const char* fragment) {
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        glDeleteProgram(p);
-        throw std::runtime_error(std::string("cannot link a shader: ") + log);
-    }
+    Check(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "link");
     return p;
 }
 
@@ -663,10 +663,6 @@ bool IsSoftwareRasteriser() {
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         if (renderer.find(cpu) != std::string::npos) return true;
     return false;
-}
-
-size_t GlesRenderer::meshCount() const {
-    return impl_->meshes.size();
 }
 
 }  // namespace sk

@@ -29,9 +29,6 @@ public:
     // Draws into a viewport of the list's size at the origin.
     void Draw(const DrawList& list) override;
 
-    // Meshes uploaded so far (each mesh key once).
-    size_t meshCount() const;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
