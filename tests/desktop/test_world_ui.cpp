@@ -108,12 +108,13 @@ TEST_F(WorldUiTest, ANearerShapeHidesWorldUi) {
 
 // ---- the first level ----------------------------------------------------------------
 
-// The slot image's corners on the screen: the rect the player sees it in.
-Rect ScreenRectOf(const Camera& cam, const Image& image) {
-    const auto* rt = image.GetComponent<RectTransform>();
+// An element's rect on the screen: the box around its corners, which the player
+// sees it in.
+Rect ScreenRectOf(const Camera& cam, const GameObject& element) {
+    const auto* rt = element.GetComponent<RectTransform>();
     Vector2 half = rt->sizeDelta * 0.5f;
     // Layout units are a hundredth of a local unit, mirrored in x.
-    Matrix4x4 toWorld = image.transform().localToWorldMatrix();
+    Matrix4x4 toWorld = element.transform().localToWorldMatrix();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (Vector2 c : {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y}, Vector2{half.x, half.y},
                       Vector2{-half.x, half.y}}) {
@@ -126,62 +127,104 @@ Rect ScreenRectOf(const Camera& cam, const Image& image) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-TEST(FirstLevelBubbleTest, AWaitingCustomersBubbleShowsThePictureOfAnItemItAsksFor) {
+// The first level with its lemonade crate opened, so that customers come and the
+// cashier serves them.
+class FirstLevelFloorTest : public ::testing::Test {
+protected:
     Engine engine;
-    Screen::SetSize(720, 1280);
-    engine.LoadSceneNow("TenvorGameScene");
-    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
-    // Open the lemonade stand's first crate: customers start to come.
-    GameObject* crate = GameObject::Find("LemonadeStand/Table1/Crate");
-    ASSERT_NE(crate, nullptr);
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
-    Vector3 tap = cam->WorldToScreenPoint(crate->transform().position());
-    engine.Module<InputModule>().SetPointer(true, {tap.x, tap.y});
-    engine.Frame(1.0f / 60);
-    engine.Module<InputModule>().SetPointer(false, {tap.x, tap.y});
-    ASSERT_FALSE(crate->activeSelf()) << "the crate tap missed";
+    Camera* cam = nullptr;
 
-    CustomerDataScript* waiting = nullptr;
-    for (int i = 0; i < 60 * 60 && !waiting; ++i) {
+    void SetUp() override {
+        Screen::SetSize(720, 1280);
+        engine.LoadSceneNow("TenvorGameScene");
+        RunFrames(30);
+        GameObject* crate = GameObject::Find("LemonadeStand/Table1/Crate");
+        ASSERT_NE(crate, nullptr);
+        cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        Vector3 tap = cam->WorldToScreenPoint(crate->transform().position());
+        engine.Module<InputModule>().SetPointer(true, {tap.x, tap.y});
         engine.Frame(1.0f / 60);
+        engine.Module<InputModule>().SetPointer(false, {tap.x, tap.y});
+        ASSERT_FALSE(crate->activeSelf()) << "the crate tap missed";
+    }
+
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    }
+
+    // Runs up to a minute of frames until `found` returns an object.
+    template <class Find>
+    auto RunUntil(Find found) -> decltype(found()) {
+        for (int i = 0; i < 60 * 60; ++i) {
+            engine.Frame(1.0f / 60);
+            if (auto* hit = found()) return hit;
+        }
+        return nullptr;
+    }
+
+    // Draws the level with the camera dragged over to `where`, as a player would to
+    // look at it, and returns the share of `element`'s screen box in `colour`. The
+    // screen's menus are put away: they may lie over any part of the world.
+    float ShareInColour(Vector3 where, const GameObject& element, Color colour) {
+        if (GameObject* hud = GameObject::Find("HUD")) hud->SetActive(false);
+        Vector3 eye = cam->transform().localPosition;
+        cam->transform().localPosition = {where.x, eye.y, eye.z};
+        OffscreenRenderer renderer(720, 1280);
+        renderer.Render();
+        Picture p = renderer.Snapshot();
+        Rect r = ScreenRectOf(*cam, element);
+        EXPECT_TRUE(r.width > 10 && r.height > 10 && r.x >= 0 && r.y >= 0 && r.xMax() <= 720 &&
+                    r.yMax() <= 1280)
+            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        auto near = [](int a, float b) { return std::abs(a - int(std::lround(b * 255))) < 24; };
+        int inside = 0, total = 0;
+        for (int y = int(r.y); y < int(r.yMax()); ++y)
+            for (int x = int(r.x); x < int(r.xMax()); ++x) {
+                Pixel q = p.At(x, y);
+                ++total;
+                inside += near(q.r, colour.r) && near(q.g, colour.g) && near(q.b, colour.b);
+            }
+        return total ? float(inside) / float(total) : 0;
+    }
+};
+
+TEST_F(FirstLevelFloorTest, AWaitingCustomersBubbleShowsThePictureOfAnItemItAsksFor) {
+    CustomerDataScript* waiting = RunUntil([&]() -> CustomerDataScript* {
         for (GameObject* go : engine.activeScene()->allObjects())
             if (auto* c = go->GetComponent<CustomerDataScript>()) {
                 Transform* bubble = go->transform().Find("Bubble");
                 if (bubble && bubble->gameObject().activeInHierarchy() && !c->lines().empty())
-                    waiting = c;
+                    return c;
             }
-    }
+        return nullptr;
+    });
     ASSERT_NE(waiting, nullptr) << "no customer's order was taken within a minute";
     const Sprite* wanted = waiting->lines()[0].foodSprite.get();
     ASSERT_NE(wanted, nullptr);
     auto* slot = waiting->transform().Find("Bubble/Slot1")->GetComponent<Image>();
     ASSERT_EQ(slot->sprite.get(), wanted);
-
-    // The player drags the camera over to the customer.
-    Vector3 eye = cam->transform().localPosition;
-    cam->transform().localPosition = {waiting->transform().position().x, eye.y, eye.z};
-    OffscreenRenderer renderer(720, 1280);
-    renderer.Render();
-    Picture p = renderer.Snapshot();
-    Rect r = ScreenRectOf(*cam, *slot);
-    ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 720 && r.yMax() <= 1280);
-    ASSERT_GT(r.width, 10);
-    ASSERT_GT(r.height, 10);
-    auto close = [&](Pixel q) {
-        auto near = [](int a, float b) { return std::abs(a - int(b * 255)) < 24; };
-        return near(q.r, wanted->color.r) && near(q.g, wanted->color.g) &&
-               near(q.b, wanted->color.b);
-    };
-    int inside = 0, total = 0;
-    for (int y = int(r.y); y < int(r.yMax()); ++y)
-        for (int x = int(r.x); x < int(r.xMax()); ++x) {
-            ++total;
-            inside += close(p.At(x, y));
-        }
     // The picture fills much of the slot's screen box (a blank card none of it): the
     // box holds the slot turned a little, and the picture's label takes some of it.
-    EXPECT_GT(inside, total / 4) << inside << " of " << total << " pixels in the item's colour";
+    EXPECT_GT(ShareInColour(waiting->transform().position(), slot->gameObject(), wanted->color),
+              0.25f);
+}
+
+TEST_F(FirstLevelFloorTest, ADeliveringCashierShowsThePriceOverItsHead) {
+    Text* label = RunUntil([&]() -> Text* {
+        GameObject* price = nullptr;
+        for (GameObject* go : engine.activeScene()->allObjects())
+            if (go->name == "Price" && go->activeInHierarchy() && go->GetComponent<Text>() &&
+                go->transform().parent() && go->transform().parent()->gameObject().name == "Bar")
+                price = go;
+        return price ? price->GetComponent<Text>() : nullptr;
+    });
+    ASSERT_NE(label, nullptr) << "no cashier carried food within a minute";
+    EXPECT_EQ(label->text, "5");
+    const Sprite* tag = label->GetComponent<Image>()->sprite.get();
+    ASSERT_NE(tag, nullptr);
+    // The tag shows (its label prints over a part of it), turned to the camera.
+    EXPECT_GT(ShareInColour(label->transform().position(), label->gameObject(), tag->color), 0.3f);
 }
 
 }  // namespace
