@@ -45,9 +45,9 @@ Color Dimmed(Color c) {
     return {mix(c.r), mix(c.g), mix(c.b), c.a};
 }
 
-// How an element's colour changes with the button it belongs to.
-Color ButtonLook(const Graphic& g, Color c) {
-    const Button* button = g.gameObject().GetComponentInParent<Button>();
+// How an element's colour changes with the button it belongs to (the nearest on
+// its object or above it).
+Color ButtonLook(const Button* button, Color c) {
     if (!button) return c;
     if (!button->interactable) return Dimmed(c);
     auto* events = Engine::Current().FindModule<UIEventSystem>();
@@ -91,17 +91,6 @@ bool ScalesFreely(VisualShape s) {
     return s != VisualShape::Capsule && s != VisualShape::RoundedBox;
 }
 
-// Screen pixels per canvas unit for an element: the canvas's scale and the scales of
-// the element and its parents below the canvas.
-float UiScale(const GameObject& go) {
-    float s = 1;
-    for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        if (auto* canvas = t->gameObject().GetComponent<Canvas>()) return s * canvas->scaleFactor();
-        s *= std::fabs(t->localScale.y);
-    }
-    return s;
-}
-
 bool HasGraphicBelow(const GameObject& go) {
     if (go.GetComponent<Graphic>()) return true;
     for (const Transform* child : go.transform().children())
@@ -117,12 +106,13 @@ std::vector<Vector2> Placed(std::vector<Vector2> points, const Affine2& place) {
 
 // Draws an image whose rect is `rect` in its own layout space, placed into the
 // layer by `place`.
-void AddImage(UiLayer& layer, const Image& image, Rect rect, const Affine2& place) {
+void AddImage(UiLayer& layer, const Image& image, Rect rect, const Affine2& place,
+              const Button* button) {
     if (!(rect.width > 0.5f) || !(rect.height > 0.5f)) return;
     const Sprite* sprite = image.sprite.get();
     Color color = image.color;
     if (sprite) color = Mul(color, sprite->color);
-    color = ButtonLook(image, color);
+    color = ButtonLook(button, color);
     if (color.a <= 0) return;
 
     if (sprite && image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
@@ -165,9 +155,10 @@ void AddImage(UiLayer& layer, const Image& image, Rect rect, const Affine2& plac
 }
 
 // Draws a label laid out in `rect` of its own layout space at `pixels` per glyph.
-void AddLabel(UiLayer& layer, const Text& text, Rect rect, int pixels, const Affine2& place) {
+void AddLabel(UiLayer& layer, const Text& text, Rect rect, int pixels, const Affine2& place,
+              const Button* button) {
     if (text.text.empty() || pixels < 3) return;
-    Color color = ButtonLook(text, text.color);
+    Color color = ButtonLook(button, text.color);
     if (color.a <= 0) return;
     int column = int(text.alignment) % 3;  // left, centre, right
     int row = int(text.alignment) / 3;     // upper, middle, lower
@@ -193,29 +184,44 @@ void AddSliderTrack(UiLayer& layer, const Slider& slider) {
         {0.36f, 0.8f, 0.36f, 1});
 }
 
-void AddCanvasTree(UiLayer& layer, GameObject& go, const Canvas& canvas) {
+// One object of a canvas's tree and those below it. `button` is the nearest button
+// above the object; `scale` the screen pixels per canvas unit above it: the canvas's
+// scale times the scales of the objects below the canvas.
+void AddCanvasTree(UiLayer& layer, GameObject& go, const Canvas& canvas, const Button* button,
+                   float scale) {
     if (!go.activeSelf()) return;
-    if (auto* nested = go.GetComponent<Canvas>(); nested && nested != &canvas) return;
-    if (auto* slider = go.GetComponent<Slider>();
-        slider && slider->enabled() && !HasGraphicBelow(go))
-        AddSliderTrack(layer, *slider);
+    bool root = &go == &canvas.gameObject();
+    if (!root) scale *= std::fabs(go.transform().localScale.y);
+    // One look at each component, by its exact type (none of these is derived from).
+    const Slider* slider = nullptr;
     for (const auto& c : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled() || g->engineState().destroyed) continue;
-        const RectTransform* rt = g->rectTransform();
+        const TypeInfo& type = c->type();
+        if (&type == &Canvas::StaticType() && !root) return;  // a nested canvas draws on its own
+        if (&type == &Button::StaticType()) button = static_cast<const Button*>(c.get());
+        if (&type == &Slider::StaticType()) slider = static_cast<const Slider*>(c.get());
+    }
+    if (slider && slider->enabled() && !HasGraphicBelow(go)) AddSliderTrack(layer, *slider);
+    for (const auto& c : go.components()) {
+        const TypeInfo& type = c->type();
+        bool image = &type == &Image::StaticType(), text = &type == &Text::StaticType();
+        if ((!image && !text) || !c->enabled() || c->engineState().destroyed) continue;
+        const auto& g = static_cast<const Graphic&>(*c);
+        const RectTransform* rt = g.rectTransform();
         if (!rt) continue;
         Rect rect = rt->GetScreenRect();
-        float angle = ScreenAngle(g->transform());
-        if (auto* image = dynamic_cast<Image*>(g)) {
+        float angle = ScreenAngle(g.transform());
+        if (image) {
             Vector2 pivot{rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y};
-            AddImage(layer, *image, rect, Affine2::Rotation(angle, pivot));
-        } else if (auto* text = dynamic_cast<Text*>(g)) {
-            int pixels = int(std::lround(float(text->fontSize) * UiScale(text->gameObject())));
-            AddLabel(layer, *text, rect, pixels, Affine2::Rotation(angle, rect.center()));
+            AddImage(layer, static_cast<const Image&>(g), rect, Affine2::Rotation(angle, pivot),
+                     button);
+        } else {
+            const auto& label = static_cast<const Text&>(g);
+            int pixels = int(std::lround(float(label.fontSize) * scale));
+            AddLabel(layer, label, rect, pixels, Affine2::Rotation(angle, rect.center()), button);
         }
     }
     for (Transform* child : go.transform().children())
-        AddCanvasTree(layer, child->gameObject(), canvas);
+        AddCanvasTree(layer, child->gameObject(), canvas, button, scale);
 }
 
 // The walk of the world: shapes, lights, particles and world-space UI.
@@ -307,10 +313,11 @@ private:
         for (const auto& c : go.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled() || g->engineState().destroyed) continue;
+            const Button* button = go.GetComponentInParent<Button>();
             if (auto* image = dynamic_cast<Image*>(g))
-                AddImage(target, *image, rect, place);
+                AddImage(target, *image, rect, place, button);
             else if (auto* text = dynamic_cast<Text*>(g))
-                AddLabel(target, *text, rect, text->fontSize, place);
+                AddLabel(target, *text, rect, text->fontSize, place, button);
         }
     }
 
@@ -477,7 +484,8 @@ void BuildDrawList(DrawList& out, int width, int height) {
     // Canvases and their trees in the event system's order, so that what is drawn on
     // top is what takes the pointer.
     for (Canvas* canvas : UIEventSystem::ActiveCanvases())
-        AddCanvasTree(out.screenUi, canvas->gameObject(), *canvas);
+        AddCanvasTree(out.screenUi, canvas->gameObject(), *canvas,
+                      canvas->gameObject().GetComponentInParent<Button>(), canvas->scaleFactor());
 }
 
 }  // namespace sk
