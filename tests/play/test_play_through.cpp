@@ -309,7 +309,7 @@ public:
         if (Click("Canvas/PrivacyPanel/Card/AcceptButton")) return;
         std::optional<double> coins = Coins();
         if (!coins) return;  // no level on screen yet
-        if (!firstCoins) firstCoins = *coins;
+        firstCoins.emplace(scene_, *coins);
         if (Click("HUD/OfflinePanel/CloseButton")) return;
         if (Click("HUD/UnlockStagePanel/OpenButton")) return;
         CloseLeftoverMenus();
@@ -322,7 +322,8 @@ public:
         BuyCheapest();
     }
 
-    std::optional<double> firstCoins;  // the coin counter at the first look at a level
+    // The coin counter at the first look at each level scene.
+    std::map<std::string, double> firstCoins;
     int purchases = 0;
 
 private:
@@ -748,7 +749,10 @@ TEST_P(PlayThrough, NewPlayerKeepsEarningAndReachesTheSecondLevel) {
               << game.watch.longestQuiet << " s, " << player.purchases << " purchases, in "
               << runtime << " s\n";
 
-    EXPECT_EQ(player.firstCoins, 10) << "a fresh data directory starts with 10 coins";
+    EXPECT_EQ(player.firstCoins[kFirstLevel], 10) << "a fresh data directory starts with 10 coins";
+    if (game.secondLevelAt) {
+        EXPECT_EQ(player.firstCoins[kSecondLevel], 10) << "the second level starts afresh";
+    }
     EXPECT_LE(game.watch.longestQuiet, kMaxQuietSeconds)
         << game.watch.stallReport << player.RecentMoves();
     EXPECT_TRUE(game.secondLevelAt)
@@ -759,7 +763,8 @@ TEST_P(PlayThrough, NewPlayerKeepsEarningAndReachesTheSecondLevel) {
     EXPECT_GE(*coinsAfterLaunch, *coinsAtQuit) << "coins lost across a quit and a launch";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PlayThrough, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayThrough, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace sk::test
