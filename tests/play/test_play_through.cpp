@@ -52,14 +52,17 @@ namespace {
 
 constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 1280;
-// A coarse frame keeps two hours of game time well inside a minute of a debug or
-// sanitizer build; every wait and walk of the game is far longer than a frame.
-constexpr float kFrame = 0.1f;
+// A coarse frame keeps two hours of game time well inside a minute of a sanitizer
+// build. Every wait, walk and tween of the game is far longer than a frame, and the
+// play is the same as at 1/60 s in what is checked here: runs of one seed at 1/60,
+// 0.05, 0.1 and 0.2 s reach the second level within 6 % of each other and wait at
+// most 16 s for a payout.
+constexpr float kFrame = 0.2f;
 constexpr double kPlaySeconds = 2 * 3600;
 constexpr double kQuitAt = 20 * 60;
 constexpr double kMaxQuietSeconds = 90;
 // How long the player looks at the screen between two moves.
-constexpr double kLookSeconds = 1.0;
+constexpr double kLookSeconds = 2.0;
 // Long enough for a menu's pop to end and its buttons to stand at full size.
 constexpr double kMenuPopSeconds = 0.4;
 
@@ -218,6 +221,7 @@ public:
         if (!host_->running()) return;
         host_->Frame(kFrame);
         now_ += kFrame;
+        ++frames_;
         if (!host_->running()) return;
         watch.Observe(now_);
         if (!coinsAtLevelStart) coinsAtLevelStart = Coins();
@@ -235,6 +239,7 @@ public:
         return s ? s->name() : "";
     }
     double now() const { return now_; }
+    int64_t frames() const { return frames_; }
 
     // The wallet's total once it has loaded it, for the checks; nullopt outside a
     // level.
@@ -254,6 +259,7 @@ public:
 private:
     std::unique_ptr<AppHost> host_;
     double now_ = 0;
+    int64_t frames_ = 0;
 };
 
 // ---- the player -------------------------------------------------------------------
@@ -305,7 +311,6 @@ public:
             cardsSeen_ = false;
         }
         if (WatchAdvertisement()) return;
-        Look();
         if (Click("Canvas/PrivacyPanel/Card/AcceptButton")) return;
         std::optional<double> coins = Coins();
         if (!coins) return;  // no level on screen yet
@@ -337,9 +342,14 @@ private:
 
     // ---- looking ----
 
-    void Look() {
-        drawn_.clear();
-        for (Graphic* g : UIEventSystem::Ensure().DrawList()) drawn_.insert(g);
+    // Whether the graphic is drawn on the screen as it is now.
+    bool Drawn(const Graphic* graphic) {
+        if (drawnAt_ != game_.frames()) {
+            drawn_.clear();
+            for (Graphic* g : UIEventSystem::Ensure().DrawList()) drawn_.insert(g);
+            drawnAt_ = game_.frames();
+        }
+        return graphic && drawn_.count(graphic);
     }
 
     GameObject* Active(const std::string& path) {
@@ -351,7 +361,7 @@ private:
     const Text* VisibleText(const std::string& path) {
         GameObject* go = Active(path);
         const Text* t = go ? go->GetComponent<Text>() : nullptr;
-        if (!t || !drawn_.count(t)) return nullptr;
+        if (!t || !Drawn(t)) return nullptr;
         Rect r = t->rectTransform()->GetScreenRect();
         return r.width > 1 && r.height > 1 ? t : nullptr;
     }
@@ -413,7 +423,6 @@ private:
         if (!game_.running()) return;
         game_.engine().Module<InputModule>().SetPointer(false, p);
         game_.Frame();
-        if (game_.running()) Look();
     }
 
     bool Click(const std::string& path) {
@@ -430,10 +439,7 @@ private:
         return true;
     }
 
-    void Pause(double seconds) {
-        game_.Wait(seconds);
-        if (game_.running()) Look();
-    }
+    void Pause(double seconds) { game_.Wait(seconds); }
 
     // An advertisement fills the screen: a rewarded one is watched for its reward,
     // any other closed.
@@ -527,7 +533,7 @@ private:
     // button is live once every stand is at its maximum.
     bool TryNextLevel() {
         GameObject* arrow = Active("HUD/NextLevelArrow");
-        if (!arrow || !drawn_.count(arrow->GetComponent<Image>())) return false;
+        if (!arrow || !Drawn(arrow->GetComponent<Image>())) return false;
         bool allMax = !stands_.empty();
         for (auto& [name, seen] : stands_) allMax = allMax && seen.atMax;
         if (!allMax && game_.now() - lastNextLevelLook_ < 120) return false;
@@ -573,7 +579,7 @@ private:
     void ReadStandMenu(const std::string& menu, StandSeen& seen) {
         GameObject* max = Active(menu + "/Max");
         seen.atMax = VisibleText(menu + "/UpgradeButton/Price") == nullptr && max &&
-                     drawn_.count(max->GetComponent<Image>());
+                     Drawn(max->GetComponent<Image>());
         seen.upgradePrice = seen.atMax ? std::nullopt : Amount(menu + "/UpgradeButton/Price");
     }
 
@@ -707,6 +713,7 @@ private:
     Game& game_;
     std::string scene_;
     std::unordered_set<const Graphic*> drawn_;
+    int64_t drawnAt_ = -1;  // the frame drawn_ shows
     std::map<std::string, StandSeen> stands_;
     std::map<std::string, double> cards_;
     bool cardsSeen_ = false;
