@@ -55,7 +55,7 @@ constexpr int kScreenHeight = 1280;
 // A coarse frame keeps two hours of game time well inside a minute of a sanitizer
 // build. Every wait, walk and tween of the game is far longer than a frame, and the
 // play is the same as at 1/60 s in what is checked here: runs of one seed at 1/60,
-// 0.05, 0.1 and 0.2 s reach the second level within 6 % of each other and wait at
+// 0.05, 0.1 and 0.2 s reach the second level within 7 % of each other and wait at
 // most 16 s for a payout.
 constexpr float kFrame = 0.2f;
 constexpr double kPlaySeconds = 2 * 3600;
@@ -108,7 +108,10 @@ public:
             Forget();
             return;
         }
-        if (prepare != prepare_.get()) Meet(*prepare);
+        if (prepare != prepare_.get()) {
+            Meet(*prepare);
+            quietSince_ = now;
+        }
         int64_t coins = wallet->GetTotalCoins();
         bool paid = wallet == wallet_.get() && coins > coins_;
         wallet_ = wallet;
@@ -207,7 +210,6 @@ public:
     // A player's launch; the first frame runs the start steps.
     void Launch() {
         watch.Forget();
-        coinsAtLevelStart.reset();
         host_->Launch();
         Frame();
     }
@@ -224,7 +226,11 @@ public:
         ++frames_;
         if (!host_->running()) return;
         watch.Observe(now_);
-        if (!coinsAtLevelStart) coinsAtLevelStart = Coins();
+        EconomyManager* wallet = EconomyManager::Instance.get();
+        if (wallet && wallet != wallet_.get() && wallet->engineState().started) {
+            wallet_ = wallet;
+            levelStarts.push_back({SceneName(), wallet->GetTotalCoins()});
+        }
         if (!secondLevelAt && SceneName() == kSecondLevel) secondLevelAt = now_;
     }
 
@@ -252,12 +258,17 @@ public:
     FloorWatch watch;
     ErrorLines errors;
     std::optional<double> secondLevelAt;
-    // The wallet's total after the first frame of the first level scene of a launch,
+    // Each start of a level scene and the wallet's total right after its start steps,
     // before the player could spend or the floor earn.
-    std::optional<int64_t> coinsAtLevelStart;
+    struct LevelStart {
+        std::string scene;
+        int64_t coins;
+    };
+    std::vector<LevelStart> levelStarts;
 
 private:
     std::unique_ptr<AppHost> host_;
+    Ref<EconomyManager> wallet_;
     double now_ = 0;
     int64_t frames_ = 0;
 };
@@ -314,7 +325,6 @@ public:
         if (Click("Canvas/PrivacyPanel/Card/AcceptButton")) return;
         std::optional<double> coins = Coins();
         if (!coins) return;  // no level on screen yet
-        firstCoins.emplace(scene_, *coins);
         if (Click("HUD/OfflinePanel/CloseButton")) return;
         if (Click("HUD/UnlockStagePanel/OpenButton")) return;
         CloseLeftoverMenus();
@@ -327,14 +337,19 @@ public:
         BuyCheapest();
     }
 
-    // The coin counter at the first look at each level scene.
-    std::map<std::string, double> firstCoins;
+    // The player's last purchases and refusals, for a failure message.
+    std::string RecentMoves() const {
+        std::string out;
+        for (const auto& m : moves_) out += "\n  " + m;
+        return out;
+    }
+
     int purchases = 0;
 
 private:
     struct StandSeen {
-        bool tapped = false;
-        bool opens = false;  // its menu opened when tapped (it is bought)
+        bool read = false;   // what its menu shows is known
+        bool opens = false;  // its menu opened when last tapped (it is bought)
         bool atMax = false;
         std::optional<double> upgradePrice;
         double lastTap = -1e9;
@@ -393,7 +408,7 @@ private:
     std::optional<Vector2> TapPoint(GameObject& go) {
         auto* box = go.GetComponent<BoxCollider>();
         Camera* camera = Camera::main();
-        if (!box || !box->enabled() || !camera) return std::nullopt;
+        if (!box || !camera) return std::nullopt;
         const float offsets[] = {0, -0.35f, 0.35f};
         for (float ox : offsets)
             for (float oy : offsets)
@@ -493,10 +508,7 @@ private:
             for (GameObject* go : Descendants(*root))
                 if (go->name == "Crate" && go->activeInHierarchy()) crates.emplace_back(go);
         for (auto& crate : crates)
-            if (crate && crate->activeInHierarchy() && Tap(*crate)) {
-                // Opening a crate may unlock a service point: the stand's menu changes.
-                for (auto& [name, seen] : stands_) seen.tapped = false;
-            }
+            if (crate && crate->activeInHierarchy()) Tap(*crate);
     }
 
     static std::vector<GameObject*> Descendants(GameObject& root) {
@@ -548,15 +560,14 @@ private:
         return false;
     }
 
-    // Taps each stand whose menu it has not read since it last changed; opens the
-    // power-up menu once to read the cards.
+    // Taps each stand it has not yet seen open a menu, to read its upgrade price (a
+    // stand not bought opens none); opens the power-up menu once to read the cards.
     bool LearnPrices() {
         for (GameObject* root : Roots()) {
             if (!EndsWith(root->name, "Stand") || !root->activeInHierarchy()) continue;
             StandSeen& seen = stands_[root->name];
             // A stand that did not open is not bought; look again now and then.
-            if (seen.tapped && (seen.opens || game_.now() - seen.lastTap < 60)) continue;
-            seen.tapped = true;
+            if (seen.read || game_.now() - seen.lastTap < 60) continue;
             seen.lastTap = game_.now();
             if (!Tap(*root)) continue;
             Pause(kMenuPopSeconds);
@@ -576,11 +587,20 @@ private:
         return false;
     }
 
+    // What the stand's menu shows; when the menu went from the screen, the stand is to
+    // be looked at again.
     void ReadStandMenu(const std::string& menu, StandSeen& seen) {
+        seen.read = !LevelText(menu).empty();
+        if (!seen.read) return;
         GameObject* max = Active(menu + "/Max");
         seen.atMax = VisibleText(menu + "/UpgradeButton/Price") == nullptr && max &&
                      Drawn(max->GetComponent<Image>());
         seen.upgradePrice = seen.atMax ? std::nullopt : Amount(menu + "/UpgradeButton/Price");
+    }
+
+    std::string LevelText(const std::string& menu) {
+        const Text* t = VisibleText(menu + "/Level");
+        return t ? t->text : "";
     }
 
     void ReadCards() {
@@ -627,11 +647,14 @@ private:
             if (!Click(offer->name)) return;
             Pause(kFrame);
             // The panel goes once the stand is bought; "Not Enough Coins!" otherwise.
-            if (PressPoint(offer->name)) return Refused(*offer, coins);
+            if (PressPoint(offer->name)) {
+                Refused(*offer, coins);
+                return;
+            }
             Bought(*offer, coins);
             // A bought stand opens its menu from now on.
             for (auto& [name, seen] : stands_)
-                if (!seen.opens) seen.tapped = false;
+                if (!seen.opens) seen.lastTap = -1e9;
             return;
         }
         if (offer->kind == Kind::Card) {
@@ -660,12 +683,15 @@ private:
             ReadStandMenu(menu, seen);
             std::optional<Offer> next = CheapestAffordable();
             if (!next || next->kind != Kind::Upgrade || next->name != offer->name) break;
-            std::optional<double> before = seen.upgradePrice;
+            std::string before = LevelText(menu);
             coins = *Coins();
             if (!Click(menu + "/UpgradeButton")) break;
             Pause(kFrame);
             ReadStandMenu(menu, seen);
-            if (!seen.atMax && seen.upgradePrice == before) {
+            // The menu can close under the finger (the tutorial closes it for its
+            // next task): nothing was bought then.
+            if (!seen.read) break;
+            if (LevelText(menu) == before) {
                 // The coins read as the price but fell short of it.
                 Refused(*next, coins);
                 break;
@@ -701,15 +727,6 @@ private:
         if (moves_.size() > 40) moves_.pop_front();
     }
 
-public:
-    // The player's last purchases and refusals, for a failure message.
-    std::string RecentMoves() const {
-        std::string out;
-        for (const auto& m : moves_) out += "\n  " + m;
-        return out;
-    }
-
-private:
     Game& game_;
     std::string scene_;
     std::unordered_set<const Graphic*> drawn_;
@@ -734,17 +751,17 @@ TEST_P(PlayThrough, NewPlayerKeepsEarningAndReachesTheSecondLevel) {
     game.Launch();
 
     std::optional<int64_t> coinsAtQuit;
-    std::optional<int64_t> coinsAfterLaunch;
+    size_t startsBeforeRelaunch = 0;
     while (game.now() < kPlaySeconds) {
         if (!coinsAtQuit && game.now() >= kQuitAt) {
             coinsAtQuit = game.Coins();
             ASSERT_TRUE(coinsAtQuit) << "no level runs at the quit";
+            startsBeforeRelaunch = game.levelStarts.size();
             game.Quit();
             game.Launch();
         }
         player.Act();
         game.Wait(kLookSeconds);
-        if (coinsAtQuit && !coinsAfterLaunch) coinsAfterLaunch = game.coinsAtLevelStart;
         ASSERT_TRUE(game.running()) << "the game ended by itself at " << game.now() << " s";
     }
 
@@ -753,21 +770,26 @@ TEST_P(PlayThrough, NewPlayerKeepsEarningAndReachesTheSecondLevel) {
     std::cout << "seed " << GetParam() << ": second level at "
               << (game.secondLevelAt ? std::to_string(int(*game.secondLevelAt)) + " s" : "never")
               << ", peak coins " << game.watch.peakCoins << ", longest wait without payout "
-              << game.watch.longestQuiet << " s, " << player.purchases << " purchases, in "
-              << runtime << " s\n";
+              << game.watch.longestQuiet << " s, " << player.purchases << " purchases, quit with "
+              << coinsAtQuit.value_or(-1) << " coins, in " << runtime << " s\n";
 
-    EXPECT_EQ(player.firstCoins[kFirstLevel], 10) << "a fresh data directory starts with 10 coins";
-    if (game.secondLevelAt) {
-        EXPECT_EQ(player.firstCoins[kSecondLevel], 10) << "the second level starts afresh";
-    }
+    const auto& starts = game.levelStarts;
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts[0].scene, kFirstLevel);
+    EXPECT_EQ(starts[0].coins, 10) << "a fresh data directory starts with 10 coins";
     EXPECT_LE(game.watch.longestQuiet, kMaxQuietSeconds)
         << game.watch.stallReport << player.RecentMoves();
     EXPECT_TRUE(game.secondLevelAt)
         << "the second level was not reached in two hours" << player.RecentMoves();
+    for (const auto& s : starts) {
+        if (s.scene != kSecondLevel) continue;
+        EXPECT_EQ(s.coins, 10) << "the second level starts afresh";
+    }
     EXPECT_TRUE(game.errors.lines.empty())
         << game.errors.lines.size() << " error lines, the first: " << game.errors.lines.front();
-    ASSERT_TRUE(coinsAfterLaunch) << "no level after the launch";
-    EXPECT_GE(*coinsAfterLaunch, *coinsAtQuit) << "coins lost across a quit and a launch";
+    ASSERT_GT(starts.size(), startsBeforeRelaunch) << "no level after the launch";
+    EXPECT_GE(starts[startsBeforeRelaunch].coins, *coinsAtQuit)
+        << "coins lost across a quit and a launch";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlayThrough, ::testing::Values(1, 2, 3, 4),
