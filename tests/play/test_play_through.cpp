@@ -13,14 +13,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>  // mkdtemp
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -765,15 +768,17 @@ TEST_P(PlayThrough, NewPlayerKeepsEarningAndReachesTheSecondLevel) {
         ASSERT_TRUE(game.running()) << "the game ended by itself at " << game.now() << " s";
     }
 
+    const auto& starts = game.levelStarts;
     double runtime =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "seed " << GetParam() << ": second level at "
               << (game.secondLevelAt ? std::to_string(int(*game.secondLevelAt)) + " s" : "never")
               << ", peak coins " << game.watch.peakCoins << ", longest wait without payout "
               << game.watch.longestQuiet << " s, " << player.purchases << " purchases, quit with "
-              << coinsAtQuit.value_or(-1) << " coins, in " << runtime << " s\n";
+              << coinsAtQuit.value_or(-1) << " coins and came back with "
+              << (starts.size() > startsBeforeRelaunch ? starts[startsBeforeRelaunch].coins : -1)
+              << ", in " << runtime << " s\n";
 
-    const auto& starts = game.levelStarts;
     ASSERT_FALSE(starts.empty());
     EXPECT_EQ(starts[0].scene, kFirstLevel);
     EXPECT_EQ(starts[0].coins, 10) << "a fresh data directory starts with 10 coins";
