@@ -58,7 +58,7 @@ constexpr int kScreenHeight = 1280;
 // A coarse frame keeps two hours of game time well inside a minute of a sanitizer
 // build. Every wait, walk and tween of the game is far longer than a frame, and the
 // play is the same as at 1/60 s in what is checked here: runs of one seed at 1/60,
-// 0.05, 0.1 and 0.2 s reach the second level within 7 % of each other and wait at
+// 0.05, 0.1 and 0.2 s reach the second level within 3 % of each other and wait at
 // most 16 s for a payout.
 constexpr float kFrame = 0.2f;
 constexpr double kPlaySeconds = 2 * 3600;
