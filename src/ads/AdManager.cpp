@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "ads/RewardedAD.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Settings.h"
 #include "state/EconomyManager.h"
@@ -136,13 +136,16 @@ void AdManager::OnRewardEarned() {
     Analytics::DesignEvent("showed rewarded ad");
     EconomyManager::Instance->reward2X = true;
     RewardedAD::_instance->OnRewardGranted();
-    StartCoroutine(RewardBackTo1X());
+    StartCoroutine(RewardBackTo1X(++latestReward_));
 }
 
 // Runs on the manager's own object, so it outlives the scene of the reward; it acts
-// on the wallet and the button registered when it ends.
-Routine AdManager::RewardBackTo1X() {
+// on the wallet and the button registered when it ends. Every reward gets its full
+// time: the timer of an earlier reward ends while a later one still runs and leaves
+// the doubling to the later reward's timer.
+Routine AdManager::RewardBackTo1X(uint64_t reward) {
     co_await WaitForSeconds{kDoubleIncomeSeconds};
+    if (reward != latestReward_) co_return;
     EconomyManager::Instance->reward2X = false;
     RewardedAD::_instance->OnTimeComplete();
 }

@@ -5,12 +5,13 @@
 // created registers, later copies stay idle.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/services/Ads.h"
 
 namespace sk {
@@ -66,7 +67,8 @@ private:
     void OnInterstitialLoaded(InterstitialAd* ad, const AdError* error);
     void OnRewardedLoaded(RewardedAd* ad, const AdError* error);
     void OnRewardEarned();
-    Routine RewardBackTo1X();
+    // The 300-second timer of the reward numbered `reward`.
+    Routine RewardBackTo1X(uint64_t reward);
 
     // The paid-amount handlers are attached to held advertisements while the manager
     // is enabled, one subscription per advertisement.
@@ -79,6 +81,8 @@ private:
     std::string _rewardedADId;
     Event<AdValue>::Handle interstitialPaid_ = 0;
     Event<AdValue>::Handle rewardedPaid_ = 0;
+    // The number of the latest reward; its timer alone ends the doubling.
+    uint64_t latestReward_ = 0;
     static inline Ref<AdManager> registered_;
 };
 

@@ -1,8 +1,8 @@
 #include "ads/RewardedAD.h"
 
 #include "ads/AdManager.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 
@@ -32,10 +32,11 @@ void RewardedAD::OnRewardGranted() {
 
 void RewardedAD::FillImage() {
     Image& fill = *fillImage;
+    // The fill follows the newest reward: an earlier countdown's drain stops.
+    fillTween_.Kill();
     fill.SetFillAmount(1);
     fill.gameObject().SetActive(true);
-    // Not kept: the end of the doubling resets the fill itself.
-    Tweens::Float(
+    fillTween_ = Tweens::Float(
         fill, [&fill] { return fill.fillAmount(); }, [&fill](float a) { fill.SetFillAmount(a); },
         0.0f, kCountdownSeconds);
 }

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 
@@ -19,6 +19,11 @@ class MainMachine;
 class AbstractParent : public Component {
     SK_TYPE(AbstractParent)
 public:
+    // The cards' execution order: their start steps (the restore of a bought card) run
+    // after the stands have loaded and before the HUD's start, which hides the
+    // power-up menu that holds them once they have run.
+    static constexpr int kStartOrder = -20;
+
     int64_t cost = 0;
     Ref<Text> priceText;
     Ref<Button> button;

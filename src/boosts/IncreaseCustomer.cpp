@@ -24,6 +24,6 @@ void IncreaseCustomer::IncreaseCustomersNow() {
     Hide();
 }
 
-SK_REGISTER_KEYED_COMPONENT(IncreaseCustomer, 45);
+SK_REGISTER_KEYED_COMPONENT(IncreaseCustomer, AbstractParent::kStartOrder);
 
 }  // namespace sk

@@ -28,6 +28,6 @@ void IncreaseProfit::IncreaseMultipler() {
     Hide();
 }
 
-SK_REGISTER_KEYED_COMPONENT(IncreaseProfit, 45);
+SK_REGISTER_KEYED_COMPONENT(IncreaseProfit, AbstractParent::kStartOrder);
 
 }  // namespace sk

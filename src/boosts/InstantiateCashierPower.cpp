@@ -27,6 +27,6 @@ void InstantiateCashierPower::OnInstantiateButtonDown() {
     CashierInstantiate::Instance->GiveCashierFromPowerUp();
 }
 
-SK_REGISTER_KEYED_COMPONENT(InstantiateCashierPower, 45);
+SK_REGISTER_KEYED_COMPONENT(InstantiateCashierPower, AbstractParent::kStartOrder);
 
 }  // namespace sk

@@ -1,6 +1,6 @@
 #include "boosts/ReducePreapreTime.h"
 
-#include "platform/Prefs.h"
+#include "platform/scene/Prefs.h"
 
 namespace sk {
 
@@ -36,6 +36,6 @@ void ReducePreapreTime::OnTimeReduceButtonDown() {
     Hide();
 }
 
-SK_REGISTER_KEYED_COMPONENT(ReducePreapreTime, 45);
+SK_REGISTER_KEYED_COMPONENT(ReducePreapreTime, AbstractParent::kStartOrder);
 
 }  // namespace sk

@@ -29,6 +29,6 @@ void overrideAllProfits::IncreaseMultipler() {
         AddProfitSteps(*m, 3);
 }
 
-SK_REGISTER_KEYED_COMPONENT(overrideAllProfits, 45);
+SK_REGISTER_KEYED_COMPONENT(overrideAllProfits, AbstractParent::kStartOrder);
 
 }  // namespace sk

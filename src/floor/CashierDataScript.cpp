@@ -10,8 +10,8 @@
 #include "floor/OrderDeliveryPointData.h"
 #include "floor/OrderPlacingPointData.h"
 #include "floor/RemoveCashierBox.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/scene/Engine.h"
+#include "platform/tween/Tween.h"
 #include "stands/MainMachine.h"
 #include "stands/UnlockMachines.h"
 #include "state/EconomyManager.h"
@@ -81,6 +81,7 @@ void CashierDataScript::GoToPrepareOrder(const std::string& itemNameToMake,
     if (!free) ThrowMissingReference("MachinePoints");
     newMachineStand = stand;
     newMachinePointIndex = int(free - stand->GetMachinePointsList().data());
+    newMachinePoint = free->table ? free->table : Ref<GameObject>(&free->point->gameObject());
     free->isOccupied = true;
     Transform& spot = *free->point;
     Tweens::Rotate(transform(), spot.eulerAngles(), kTurnToPrepareSeconds);

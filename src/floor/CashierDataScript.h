@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "stands/MachinePoints.h"
 
 namespace sk {
@@ -56,6 +56,7 @@ public:
         v.Field("NewCusDataScript", NewCusDataScript);
         v.Field("newOrderPlacingData", newOrderPlacingData);
         v.Field("orderDeliveryPoint", orderDeliveryPoint);
+        v.Field("newMachinePoint", newMachinePoint);
         v.Field("newMachineStand", newMachineStand);
         v.Field("newMachinePointIndex", newMachinePointIndex);
         v.Field("sharedItemName", sharedItemName);
@@ -79,7 +80,8 @@ private:
     Ref<OrderPlacingPointData> newOrderPlacingData;
     Ref<OrderDeliveryPointData> orderDeliveryPoint;
     // The claimed service point lives in its stand's list: it is kept as the stand
-    // and the point's index there.
+    // and the point's index there, and named by the point's table object.
+    Ref<GameObject> newMachinePoint;
     Ref<MainMachine> newMachineStand;
     int newMachinePointIndex = -1;
     std::string sharedItemName;

@@ -2,10 +2,10 @@
 // uses its template, and a hire places a crated cashier that waits for a tap.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace sk {
 
@@ -21,7 +21,12 @@ public:
     Ref<Transform> InstantiationPoint;
 
     // A crated cashier at the spawn spot; it joins the floor when its crate is tapped.
+    // It is counted under "packedcashiers" until then.
     void GiveCashierFromPowerUp();
+    // At start: the crated cashiers of an earlier run, back at the spawn spot.
+    void RestorePackedCashiers();
+    // A crate was tapped: one cashier fewer waits in a crate.
+    static void PackedCashierUnpacked();
     // A plain copy of the template at the spawn spot, in no roster.
     void InstantiateCashier();
 
@@ -39,6 +44,8 @@ public:
     }
 
 private:
+    void PlacePackedCashier();
+
     Ref<CashierPrepareOrder> cashierPrepare;
     Ref<CashierTakeOrder> cashierTakeOrder;
 };

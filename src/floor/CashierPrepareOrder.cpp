@@ -11,11 +11,11 @@
 #include "floor/OrderPlacingPointData.h"
 #include "floor/RemoveCashierBox.h"
 #include "menus/UIManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/TweenAnimation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
+#include "platform/tween/TweenAnimation.h"
 #include "stands/MainMachine.h"
 #include "state/GameManager.h"
 #include "state/ItemNames.h"
@@ -40,6 +40,8 @@ void CashierPrepareOrder::Start() {
         MakeCashierFromPref();
     else
         SaveCashierPref();
+    if (CashierInstantiate* spawner = CashierInstantiate::Instance.get())
+        spawner->RestorePackedCashiers();
 }
 
 // ---- orders ----
@@ -79,6 +81,10 @@ void CashierPrepareOrder::DistributeOrderAmongFreeCashiers() {
         cashier->GoToPrepareOrder(itemName, *counter);
         cashier->SetOrderProcessingTrue();
     }
+}
+
+void CashierPrepareOrder::HandOutAfterFloorChange() {
+    if (CashierPrepareOrder* floor = Instance.get()) floor->DistributeOrderAmongFreeCashiers();
 }
 
 bool CashierPrepareOrder::IsPointAvailable(std::string_view nameItem) const {
@@ -135,10 +141,12 @@ void CashierPrepareOrder::MakeCashierFromPref() {
         CashierPrepareOrder::Instance->AddInstantiatedCustomer(*c);
         CashierTakeOrder::Instance->AddInstantiatedCustomer(*c);
     }
+    DistributeOrderAmongFreeCashiers();
 }
 
 void CashierPrepareOrder::DeletePrefsNow() {
     Prefs::DeleteKey(prefs::numberOfCashier);
+    Prefs::DeleteKey(prefs::packedCashiers);
 }
 
 SK_REGISTER_COMPONENT(CashierPrepareOrder, -35);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "floor/ExtractedOrder.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 
@@ -28,6 +28,10 @@ public:
     void ExtractAllOrderFromList();
     void ExtractOrderFromPlacingPoint(OrderPlacingPointData& x);
     void DistributeOrderAmongFreeCashiers();
+    // A hand-out after something that can let the head unit go: a service point
+    // unlocked, a stand bought, a cashier joining the floor. Does nothing in a scene
+    // without a service floor.
+    static void HandOutAfterFloorChange();
     bool IsPointAvailable(std::string_view nameItem) const;
     bool IsExtractedOrderNull() const { return extractedOrderList.empty(); }
     // The head unit, or nullptr when none waits.

@@ -2,11 +2,12 @@
 
 #include "audio/SoundManager.h"
 #include "floor/CashierDataScript.h"
+#include "floor/CashierInstantiate.h"
 #include "floor/CashierPrepareOrder.h"
 #include "floor/CashierTakeOrder.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace sk {
 
@@ -28,8 +29,10 @@ void RemoveCashierBox::Unpack() {
     unlockCashierParticle->Play();
     box->SetActive(false);
     gameObject().SetActive(false);
+    CashierInstantiate::PackedCashierUnpacked();
     CashierPrepareOrder::Instance->AddInstantiatedCustomer(*cashierDataScript);
     CashierTakeOrder::Instance->AddInstantiatedCustomer(*cashierDataScript);
+    CashierPrepareOrder::Instance->DistributeOrderAmongFreeCashiers();
 }
 
 SK_REGISTER_COMPONENT(RemoveCashierBox, 0);

@@ -1,14 +1,29 @@
 #include "menus/SplashScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
 
 namespace sk {
+
+namespace {
+
+constexpr const char* kSceneNameKey = "sceneName";
+constexpr const char* kFirstLevelScene = "TenvorGameScene";
+
+bool IsLevelScene(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> kLevelScenes{
+        "TenvorGameScene", "TenvorGameScene 2", "TenvorGameScene 3", "TenvorGameScene 4"};
+    return std::find(kLevelScenes.begin(), kLevelScenes.end(), name) != kLevelScenes.end();
+}
+
+}  // namespace
 
 void SplashScreen::OnEnable() {
     StartCoroutine(FillSlider());
@@ -42,12 +57,21 @@ std::string SplashScreen::PercentText(float t) {
 }
 
 void SplashScreen::LoadScene() {
-    if (Prefs::HasKey("sceneName")) {
-        SceneManager::LoadScene(Prefs::GetString("sceneName"));
-        return;
+    if (Prefs::HasKey(kSceneNameKey)) {
+        // Text under another type reads as empty.
+        const std::string saved = Prefs::GetString(kSceneNameKey);
+        if (IsLevelScene(saved)) {
+            SceneManager::LoadScene(saved);
+            return;
+        }
+        // Anything else would leave the loading screen full for ever.
+        Log::Warning("The saved scene name \"" + saved + "\" names no level scene; opening " +
+                         kFirstLevelScene + ".",
+                     this);
+    } else {
+        Log::Info(Prefs::GetString(kSceneNameKey), this);
     }
-    Log::Info(Prefs::GetString("sceneName"), this);
-    SceneManager::LoadScene("TenvorGameScene");
+    SceneManager::LoadScene(kFirstLevelScene);
 }
 
 SK_REGISTER_COMPONENT(SplashScreen, 0);

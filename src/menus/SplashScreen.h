@@ -1,15 +1,16 @@
 // The loading screen: fills a bar with a percentage over 4 seconds and, 5 seconds
 // after it was enabled, opens the level scene saved by the last level change (the
-// first level scene when none was saved).
+// first level scene when none was saved, or when what was saved names no level
+// scene).
 #pragma once
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

@@ -7,17 +7,17 @@
 #include <limits>
 
 #include "audio/SoundManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Browser.h"
 #include "platform/services/Settings.h"
+#include "platform/tween/Tween.h"
 #include "stands/MachineMenuOpener.h"
 #include "stands/MainMachine.h"
 #include "state/EconomyManager.h"
@@ -60,6 +60,10 @@ void UIManager::Awake() {
 // and before the power-up affordability and the unlock arrows are refreshed (higher),
 // so the credit lands on the loaded total and is seen by both refreshes.
 void UIManager::Start() {
+    // The power-up menu is authored shown so that its cards are created, enabled and
+    // restored with the scene (their start steps run before this one); the player
+    // sees it only when it is opened.
+    upgradeMenu->SetActive(false);
     OfflineEarnings();
     SetOpenStandPanel();
 }
@@ -277,9 +281,8 @@ int64_t UIManager::GetRewardAmount(int64_t seconds) const {
     if (level < 10) return seconds;
     if (level < 25) return 4 * seconds;
     if (level < 50) return 15 * seconds;
-    if (level < 75) return 40 * seconds;
-    // The rate table ends below the stands' last profit milestone.
-    return 0;
+    // The top rate holds from level 50 up to every stand's top level.
+    return 40 * seconds;
 }
 
 float UIManager::SecondsToHours(int64_t seconds) {
@@ -321,12 +324,17 @@ void UIManager::loadlevel4() {
 
 void UIManager::LoadLevel(const std::string& sceneName) {
     if (EconomyManager::Instance->GetTotalCoins() <= nextStallPice) return;
-    Analytics::ProgressionEvent(ProgressionStatus::Complete, SceneManager::GetActiveScene().name());
-    Prefs::DeleteAll();
-    DeletePrefKeys();
-    Prefs::SetInt(kPolicyKey, 1);
-    Prefs::SetString(kSceneNameKey, sceneName);
-    SceneManager::LoadScene(sceneName);
+    // The clear and the rewrite run at the scene switch itself, so that nothing the old
+    // level still does in this frame (a payout, the end of a spawn cycle) writes into
+    // the fresh store.
+    std::string finished = SceneManager::GetActiveScene().name();
+    SceneManager::LoadScene(sceneName, [self = Ref<UIManager>(this), finished, sceneName] {
+        Analytics::ProgressionEvent(ProgressionStatus::Complete, finished);
+        Prefs::DeleteAll();
+        if (self) self->DeletePrefKeys();
+        Prefs::SetInt(kPolicyKey, 1);
+        Prefs::SetString(kSceneNameKey, sceneName);
+    });
 }
 
 void UIManager::DeletePrefKeys() {

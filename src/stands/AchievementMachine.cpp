@@ -1,7 +1,7 @@
 #include "stands/AchievementMachine.h"
 
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Prefs.h"
 #include "stands/MainMachine.h"
 #include "state/EconomyManager.h"
 #include "state/GameManager.h"
@@ -43,13 +43,15 @@ void AchievementMachine::SetDescriptionText() {
     if (!mainMachine) return;
     // Hiding the card ends its subscription; the texts below are still brought up to
     // date, as a shown card would have them.
-    if (Prefs::GetInt(CollectedKey(), 0) == 1) gameObject().SetActive(false);
+    const bool collected = Prefs::GetInt(CollectedKey(), 0) == 1;
+    if (collected) gameObject().SetActive(false);
     rewardText->text = std::to_string(rewardAmount);
     const int32_t level = mainMachine->machineLevel;
     const int32_t step = steps.at(size_t(stepIndex));
-    if (level > step) return;  // past the milestone: the card keeps what it shows
     descriptiontext->text = "Upgrade " + mainMachine->name() + " To Level " + std::to_string(step);
-    rewardButton->interactable = level == step;
+    // A stand that passed the milestone while the card was not listening (before its
+    // set-up, while it was hidden, in an earlier run) still earns the reward.
+    rewardButton->interactable = level >= step && !collected;
 }
 
 void AchievementMachine::OnRewardCollectButtonDown() {

@@ -1,17 +1,18 @@
 // A milestone card: a one-time coin reward for bringing one stand to one of its
 // milestone levels (every non-zero table level of the level asset, then the top
 // level). It finds its stand one second after its start and refreshes after every
-// stand upgrade; a collected card hides itself.
+// stand upgrade; it can be collected whenever a refresh finds the stand at or past the
+// milestone, and a collected card hides itself.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 
@@ -27,7 +28,7 @@ public:
 
     // Finds the stand, appends its milestone levels to `steps`, then refreshes.
     void SetDescriptionOnStart();
-    // Hides a collected card and makes the button clickable exactly at the milestone.
+    // Hides a collected card and makes the button clickable from the milestone on.
     void SetDescriptionText();
     void OnRewardCollectButtonDown();
 

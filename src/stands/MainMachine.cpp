@@ -1,23 +1,25 @@
 #include "stands/MainMachine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "audio/SoundManager.h"
 #include "boosts/powerUpManager.h"
+#include "floor/CashierPrepareOrder.h"
 #include "floor/CustomerInstantiate.h"
 #include "menus/CameraMover.h"
 #include "menus/UIManager.h"
-#include "platform/Camera.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
-#include "platform/Tween.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
 #include "platform/services/Analytics.h"
+#include "platform/tween/Tween.h"
 #include "stands/MachineMenuOpener.h"
 #include "stands/UnlockMachines.h"
 #include "stands/playunlockParticle.h"
@@ -323,11 +325,10 @@ void MainMachine::UpArrowOff() {
 void MainMachine::OpenMenu() {
     Log::Info("Open Menu Called");
     OnOpenMenuButtonDown();
-    for (MachinePoints& p : machinePoints) {
-        Transform& table = p.table->transform();
-        Vector3 s = table.localScale;
-        Pop(table, s * 1.2f, s);
-    }
+    // A table that is still popping from an earlier opening ends where that pop ends.
+    tablePops_.resize(machinePoints.size());
+    for (size_t i = 0; i < machinePoints.size(); ++i)
+        tablePops_[i].Through(machinePoints[i].table->transform(), 1.2f, 0.1f, 0.1f);
     MachineMenuOpener::cantOpenUIEvent.RaiseIfHeard();
 }
 
@@ -370,10 +371,8 @@ bool MainMachine::OpenCrateOnTap(std::string_view crateTag) {
     SoundManager::Instance->OnCrateOpenSound();
     SoundManager::Instance->PlayStrongvibration();
 
-    Transform& self = transform();
-    Vector3 scale = self.localScale;
-    self.localScale = Vector3::zero();
-    Tweens::Scale(self, scale, 0.2f);
+    // A tap during the pop of an earlier one ends at that pop's end scale.
+    standPop_.FromZero(transform(), 0.2f);
 
     crate.SetActive(false);
     CustomerInstantiate::Instance->SwitchOnSpawnLoop();
@@ -384,24 +383,36 @@ bool MainMachine::OpenCrateOnTap(std::string_view crateTag) {
 void MainMachine::UnlockNewMachine() {
     if (machineLevel < 1) return;
     detectorCollider->SetEnabled(true);
+    bool opened = false;
+    UnlockPoints(opened);
+    // Units waiting for this stand can go to the points just opened at once.
+    if (opened) CashierPrepareOrder::HandOutAfterFloorChange();
+}
+
+void MainMachine::UnlockPoints(bool& opened) {
     const std::string key = ItemKey();
+    auto unlock = [&](size_t i) {
+        opened = opened || !machinePoints[i].isUnlocked;
+        machinePoints[i].isUnlocked = true;
+        Prefs::SetInt(key + "point" + std::to_string(i + 1), 1);
+    };
     // A stand has two or three points; a shorter list unlocks what it has.
     if (machinePoints.empty()) return;
-    machinePoints[0].isUnlocked = true;
-    Prefs::SetInt(key + "point1", 1);
+    unlock(0);
     if (machineLevel < 10) return;
     if (machinePoints.size() < 2) return;
-    machinePoints[1].isUnlocked = true;
-    Prefs::SetInt(key + "point2", 1);
+    unlock(1);
     if (machineLevel < 25) return;
     if (machinePoints.size() < 3) return;
-    machinePoints[2].isUnlocked = true;
-    Prefs::SetInt(key + "point3", 1);
+    unlock(2);
 }
 
 void MainMachine::RemoveBoxOnPrefLoadf() {
     const std::string key = ItemKey();
-    for (int n = 1; n <= 3; ++n) {
+    // A key of a point the stand does not have (a third point on a two-point stand)
+    // ends the restore at the last point, as the crate tap does.
+    const int points = int(std::min<size_t>(machinePoints.size(), 3));
+    for (int n = 1; n <= points; ++n) {
         if (Prefs::GetInt(key + "point" + std::to_string(n), 0) != 1) continue;
         machinePoints.at(size_t(n - 1)).box->SetActive(false);
         UnlockNewMachine();

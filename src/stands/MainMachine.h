@@ -10,19 +10,20 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
-#include "platform/TweenAnimation.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "stands/IOpenMenu.h"
 #include "stands/MachinePoints.h"
+#include "stands/ScalePop.h"
 #include "state/ItemNames.h"
 #include "state/SO_LVL.h"
 #include "state/SliderStats.h"
@@ -179,6 +180,9 @@ protected:
     Ref<Button> closeButton;
 
 private:
+    // Marks every point the level allows as unlocked and saved; opened tells whether
+    // one of them was locked before.
+    void UnlockPoints(bool& opened);
     // Saved-data keys start with the item's name.
     std::string ItemKey() const { return ItemNameText(itemName); }
     void ProfitStep();
@@ -197,6 +201,9 @@ private:
     int64_t sellPrice = 0;
     Ref<Image> upgradeButtonImage;
     Ref<BoxCollider> detectorCollider;
+    // The crate-tap pop of the stand and the menu-opening pops of its tables.
+    ScalePop standPop_;
+    std::vector<ScalePop> tablePops_;
 };
 
 }  // namespace sk

@@ -1,9 +1,10 @@
 #include "stands/UnlockMachines.h"
 
 #include "audio/SoundManager.h"
-#include "platform/Prefs.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "floor/CashierPrepareOrder.h"
+#include "platform/scene/Prefs.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
 #include "stands/MachineMenuOpener.h"
 #include "stands/MainMachine.h"
 #include "state/EconomyManager.h"
@@ -87,6 +88,7 @@ void UnlockMachines::OnUnlockButtonDown(const Ref<MainMachine>& mainMachine,
     mainMachine->machineUnlocked = true;
     RaiseCanOpenUi();
     SoundManager::Instance->OnButtonDownSound();
+    CashierPrepareOrder::HandOutAfterFloorChange();
 }
 
 void UnlockMachines::SetTextNotEnoughCoins() {

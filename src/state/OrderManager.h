@@ -1,8 +1,8 @@
 // Picks the order template of each new customer from the level's templates.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "state/OrderSO.h"
 #include "state/SO_LVL.h"
 
@@ -13,8 +13,9 @@ class OrderManager : public Component {
 public:
     static inline Ref<OrderManager> Instance;
 
-    // A random template whose first item has a stand with an unlocked service point;
-    // otherwise the level's first template.
+    // A random template whose every line the floor can serve (a bought stand with an
+    // unlocked service point); when the drawn one cannot be served, the first one
+    // that can; when none can, the level's first template.
     Ref<OrderSO> GetOrderSo() const;
 
     void Awake() override;

@@ -1,4 +1,4 @@
-// The table of saved-data key names. Only the coin-total base and the cashier count
+// The table of saved-data key names. Only the coin-total base and the cashier keys
 // are read; the stands key their data by item name instead.
 #pragma once
 
@@ -24,6 +24,9 @@ public:
     static inline const std::string shawarmaMachineLevel = "shawarmaMachineLevel";
     static inline const std::string shawarmaMachineMultiplier = "shawarmaMachineMultiplier";
     static inline const std::string numberOfCashier = "numberofcashiers";
+    // Hired cashiers still in their crates: kept until the crate is tapped, so that a
+    // cashier the player paid for survives a relaunch.
+    static inline const std::string packedCashiers = "packedcashiers";
 };
 
 }  // namespace sk

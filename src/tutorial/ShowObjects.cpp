@@ -1,5 +1,11 @@
 #include "tutorial/ShowObjects.h"
 
+#include <vector>
+
+#include "stands/MainMachine.h"
+#include "state/GameManager.h"
+#include "state/ItemNames.h"
+
 namespace sk {
 
 void ShowObjects::OnEnable() {
@@ -12,6 +18,18 @@ void ShowObjects::OnDisable() {
 
 void ShowObjects::Activate() {
     FtueItemBase::Activate();
+    // A crate opened in a run that ended before the next task came (the player left
+    // during the delay) leaves no crate to open: the task is done already.
+    if (LemonadeCrateOpened()) TaskCompleted();
+}
+
+bool ShowObjects::LemonadeCrateOpened() {
+    if (!GameManager::Instance) return false;
+    MainMachine* lemonade =
+        GameManager::Instance->GetMainMachine(ItemNameText(ItemNames::lemonade));
+    if (!lemonade) return false;
+    const std::vector<MachinePoints>& points = lemonade->GetMachinePointsList();
+    return !points.empty() && points.front().isUnlocked;
 }
 
 void ShowObjects::TaskCompleted() {

@@ -1,9 +1,10 @@
 // The tutorial task "open the lemonade crate". The lemonade stand announces each
 // opened crate through `boxOpenEvent`; the task listens only while its object is
-// shown, that is while it is the current task.
+// shown, that is while it is the current task. Activated while the lemonade stand's
+// first point is already unlocked, it completes at once.
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 #include "tutorial/FtueItemBase.h"
 
 namespace sk {
@@ -29,6 +30,8 @@ public:
 
 private:
     void CloseButtonPressed();
+    // Whether the lemonade stand's first service point is unlocked.
+    static bool LemonadeCrateOpened();
 };
 
 }  // namespace sk

@@ -11,17 +11,17 @@
 #include "ads/AdManager.h"
 #include "ads/Review.h"
 #include "ads/RewardedAD.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Journal.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Network.h"
 #include "platform/services/Review.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "state/EconomyManager.h"
 #include "support/GameTestSupport.h"
 
@@ -279,6 +279,33 @@ TEST_F(AdsTest, DoublingEndsOnTheWalletAndButtonRegisteredWhenItEnds) {
     EXPECT_TRUE(reward2.rewardedButton->interactable);
     EXPECT_EQ(reward2.text->text, "2x Profit\n5mins");
     EXPECT_FALSE(reward->rewardedButton->interactable);
+}
+
+TEST_F(AdsTest, EveryRewardGetsItsFullTimeAndTheLatestEndsTheDoubling) {
+    auto watch = [&] {
+        manager->LoadRewardedAd();
+        engine.Frame(kStep);
+        manager->ShowRewardedAd();
+        ASSERT_NE(net().AdOnShow(), nullptr);
+        net().WatchToEnd();
+        engine.Frame(kStep);
+    };
+    watch();
+    Run(100);
+    watch();
+    // The first reward's 300 seconds end: the second's doubling and countdown go on.
+    Run(205);
+    EXPECT_TRUE(wallet->reward2X);
+    EXPECT_FALSE(reward->rewardedButton->interactable);
+    EXPECT_TRUE(reward->fillImage->gameObject().activeSelf());
+    EXPECT_GT(reward->fillImage->fillAmount(), 0.0f);
+    EXPECT_EQ(reward->text->text, "2x Profit");
+    Run(94);
+    EXPECT_TRUE(wallet->reward2X);
+    Run(2);
+    EXPECT_FALSE(wallet->reward2X);
+    EXPECT_TRUE(reward->rewardedButton->interactable);
+    EXPECT_EQ(reward->text->text, "2x Profit\n5mins");
 }
 
 // ---- pacing ------------------------------------------------------------------------

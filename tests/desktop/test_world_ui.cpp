@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "floor/CustomerDataScript.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
-#include "platform/Visual.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/render/Visual.h"
 #include "platform/backends/sdl/OffscreenRenderer.h"
 
 namespace sk {

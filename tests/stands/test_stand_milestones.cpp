@@ -2,11 +2,11 @@
 // hidden card misses.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "stands/AchievementMachine.h"
 #include "stands/StandKinds.h"
 #include "support/GameTestSupport.h"
@@ -86,10 +86,32 @@ TEST_F(MilestoneTest, HiddenCardMissesUpgradesAndShowsItsLastStateWhenShownAgain
     Upgrade(10);
     card.gameObject().SetActive(true);
     EXPECT_FALSE(Collect(card).interactable);
-    // Past the milestone at the next refresh: the card keeps what it shows.
+    // Past the milestone at the next refresh: the missed milestone can be collected.
     Upgrade(11);
-    EXPECT_FALSE(Collect(card).interactable);
+    EXPECT_TRUE(Collect(card).interactable);
     EXPECT_EQ(Description(card).text, "Upgrade FriesStand To Level 10");
+}
+
+TEST_F(MilestoneTest, StandPastTheMilestoneAtTheSetUpMakesTheCardCollectable) {
+    Prefs::SetInt("fries", 30);
+    AchievementMachine& passed = Card(0, 10);
+    AchievementMachine& ahead = Card(2, 10);
+    world.Start();
+    world.Run(1.05f);
+    EXPECT_TRUE(Collect(passed).interactable);
+    EXPECT_EQ(Description(passed).text, "Upgrade FriesStand To Level 10");
+    EXPECT_FALSE(Collect(ahead).interactable);
+    EXPECT_EQ(Description(ahead).text, "Upgrade FriesStand To Level 100");
+}
+
+TEST_F(MilestoneTest, CollectedCardIsHiddenAndNotCollectableAgain) {
+    Prefs::SetInt("fries", 30);
+    Prefs::SetInt("FriesStand0", 1);
+    AchievementMachine& card = Card(0, 10);
+    world.Start();
+    world.Run(1.05f);
+    EXPECT_FALSE(card.gameObject().activeSelf());
+    EXPECT_FALSE(Collect(card).interactable);
 }
 
 }  // namespace sk

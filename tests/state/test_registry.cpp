@@ -1,10 +1,11 @@
 // The stand registry's lookups and next-level arrow, and the order choice.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
 #include "state/Items.h"
 #include "state/OrderManager.h"
 #include "state/OrderSO.h"
@@ -75,7 +76,7 @@ TEST_F(RegistryTest, NextLevelArrowNeedsEveryStandAtTheTopAndMoreCoins) {
     world.registry->NextLevelPossible();  // no arrow: nothing to do
 }
 
-TEST_F(RegistryTest, OrderChoiceFallsBackToTheFirstTemplate) {
+TEST_F(RegistryTest, OrderChoiceTakesOnlyTemplatesTheFloorCanServe) {
     std::vector<std::unique_ptr<Asset>> data;
     auto item = [&](ItemNames n) {
         Items& i = test::Keep<Items>(data);
@@ -89,9 +90,11 @@ TEST_F(RegistryTest, OrderChoiceFallsBackToTheFirstTemplate) {
     };
     Items* burger = item(ItemNames::burger);
     Items* friesItem = item(ItemNames::fries);
-    Ref<OrderSO> burgerFirst = order({{burger, 1}, {friesItem, 2}});
-    Ref<OrderSO> friesFirst = order({{friesItem, 1}});
-    Field<std::vector<Ref<OrderSO>>>(*world.level, "ordersList") = {friesFirst, burgerFirst};
+    Ref<OrderSO> burgerCombo = order({{burger, 1}, {friesItem, 2}});
+    Ref<OrderSO> friesOnly = order({{friesItem, 1}});
+    Ref<OrderSO> burgerNoFries = order({{burger, 1}, {friesItem, 0}});
+    Field<std::vector<Ref<OrderSO>>>(*world.level, "ordersList") = {burgerCombo, friesOnly,
+                                                                    burgerNoFries};
 
     GameObject& go = test::Dormant("Orders");
     OrderManager& chooser = go.AddComponent<OrderManager>();
@@ -99,16 +102,43 @@ TEST_F(RegistryTest, OrderChoiceFallsBackToTheFirstTemplate) {
     go.SetActive(true);
     ASSERT_EQ(OrderManager::Instance.get(), &chooser);
 
-    // Nothing unlocked: always the first template, even though it cannot be served.
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(chooser.GetOrderSo(), friesFirst);
+    auto unlock = [](test::StandRig* r, bool on) {
+        r->stand->GetMachinePointsList()[0].isUnlocked = on;
+    };
+    auto counts = [&] {
+        std::map<const OrderSO*, int> n;
+        for (int i = 0; i < 300; ++i) n[chooser.GetOrderSo().get()] += 1;
+        return n;
+    };
 
-    // Only the second burger stand has an unlocked point: that counts too, and the
-    // template's later fries line is not tested.
-    second->stand->GetMachinePointsList()[1].isUnlocked = true;
-    int burgers = 0;
-    for (int i = 0; i < 200; ++i) burgers += chooser.GetOrderSo() == burgerFirst;
-    EXPECT_GT(burgers, 60);
-    EXPECT_LT(burgers, 140);
+    // Nothing can be served: the level's first template, as before.
+    EXPECT_EQ(counts()[burgerCombo.get()], 300);
+
+    // Fries only: whatever is drawn, a template the floor can serve.
+    unlock(fries, true);
+    EXPECT_EQ(counts()[friesOnly.get()], 300);
+
+    // A bought stand with an unlocked point is needed: an unbought one does not count.
+    fries->stand->SetEnabled(false);
+    EXPECT_EQ(counts()[burgerCombo.get()], 300);
+    fries->stand->SetEnabled(true);
+
+    // The second burger stand never gets a unit (the floor sends burgers to the first),
+    // so its unlocked point does not make burgers servable.
+    unlock(second, true);
+    EXPECT_EQ(counts()[friesOnly.get()], 300);
+
+    // Burgers without fries: a line of quantity 0 asks for nothing. With both stands
+    // open every template can come.
+    unlock(first, true);
+    unlock(fries, false);
+    EXPECT_EQ(counts()[burgerNoFries.get()], 300);
+    unlock(fries, true);
+    auto all = counts();
+    for (const OrderSO* o : {burgerCombo.get(), friesOnly.get(), burgerNoFries.get()}) {
+        EXPECT_GT(all[o], 60);
+        EXPECT_LT(all[o], 140);
+    }
 }
 
 }  // namespace sk

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
-#include "platform/Visual.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/render/Visual.h"
 
 namespace sk {
 

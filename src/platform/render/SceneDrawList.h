@@ -14,7 +14,7 @@
 // it; whole planes are drawn far to near, hidden by nearer shapes.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 
 namespace sk {

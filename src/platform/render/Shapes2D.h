@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
-#include "platform/Sprite.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 
 namespace sk {
 

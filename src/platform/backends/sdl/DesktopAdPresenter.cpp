@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/render/SceneDrawList.h"
 #include "platform/render/Shapes2D.h"
 

@@ -4,8 +4,8 @@
 // with a tap once its countdown is over. While it shows, the game gets no pointer.
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/DrawList.h"
 #include "platform/services/Ads.h"
 

@@ -11,23 +11,23 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/AppHost.h"
-#include "platform/AudioModule.h"
-#include "platform/CommandLine.h"
-#include "platform/DataDir.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/UIEventSystem.h"
+#include "platform/app/AppHost.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/DataDir.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/backends/sdl/DesktopAdPresenter.h"
 #include "platform/backends/sdl/Fonts.h"
 #include "platform/backends/sdl/GlesRenderer.h"
 #include "platform/backends/sdl/OffscreenRenderer.h"
 #include "platform/backends/sdl/SdlAudio.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Browser.h"
 #include "platform/services/Network.h"
+#include "platform/ui/UIEventSystem.h"
 
 namespace sk {
 

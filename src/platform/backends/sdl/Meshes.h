@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 
 namespace sk {

@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/Screen.h"
+#include "platform/input/Screen.h"
 #include "platform/backends/sdl/DesktopAdPresenter.h"
 #include "platform/backends/sdl/Fonts.h"
 #include "platform/backends/sdl/GlesRenderer.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/DrawList.h"
 
 namespace sk {
