@@ -204,9 +204,16 @@ TEST_P(LevelSceneTest, StandsAreTheLevelsItemsInOrderEachDrawnAndPricedByItsItem
             engine.assets().Load<Items>("items/" + std::string(EnumName(stand->GetItemName())));
         EXPECT_EQ(stand->startingSellPrice, item.GetStartingCost());
         EXPECT_FLOAT_EQ(stand->timeToPrepare, item.TimeToPrepare());
-        auto* look = go.GetComponent<Visual>();
-        ASSERT_NE(look, nullptr);
-        EXPECT_EQ(look->color, item.GetItemImage()->color) << "not in its item's colour";
+        // A stand is drawn as a booth whose counter takes the item's colour and whose
+        // sign shows the item's picture.
+        GameObject* counter = GameObject::Find(go.name + "/Booth/Counter");
+        GameObject* sign = GameObject::Find(go.name + "/Booth/Sign/Picture");
+        ASSERT_TRUE(counter && sign);
+        ASSERT_NE(counter->GetComponent<Visual>(), nullptr);
+        EXPECT_EQ(counter->GetComponent<Visual>()->color, item.GetItemImage()->color)
+            << "not in its item's colour";
+        ASSERT_NE(sign->GetComponent<Image>(), nullptr);
+        EXPECT_EQ(sign->GetComponent<Image>()->sprite.get(), item.GetItemImage().get());
         const auto& points = stand->GetMachinePointsList();
         EXPECT_GE(points.size(), 2u);
         EXPECT_LE(points.size(), level->machineLevels.size());
