@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/scene/Engine.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 

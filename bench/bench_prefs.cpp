@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SqlitePrefsStore.h"
+#include "platform/store/SqlitePrefsStore.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace sk::fuzz {
 

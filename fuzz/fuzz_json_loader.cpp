@@ -8,9 +8,9 @@
 #include <string>
 
 #include "FuzzAssets.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/Value.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/core/Value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace sk;

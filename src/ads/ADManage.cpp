@@ -1,7 +1,7 @@
 #include "ads/ADManage.h"
 
 #include "ads/AdManager.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/services/Network.h"
 
 namespace sk {

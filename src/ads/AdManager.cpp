@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "ads/RewardedAD.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Settings.h"
 #include "state/EconomyManager.h"

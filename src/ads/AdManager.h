@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/services/Ads.h"
 
 namespace sk {

@@ -1,7 +1,7 @@
 // A placeholder for in-app purchases: a scene that holds it gets no behaviour.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace sk {
 

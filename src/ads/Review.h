@@ -3,8 +3,8 @@
 // The store decides whether a dialog appears; nothing is stored.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/services/Review.h"
 
 namespace sk {

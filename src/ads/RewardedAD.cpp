@@ -1,8 +1,8 @@
 #include "ads/RewardedAD.h"
 
 #include "ads/AdManager.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 

@@ -2,12 +2,12 @@
 // double income is on, stays locked behind a fill that drains over the 300 seconds.
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
-#include "platform/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 

@@ -1,8 +1,8 @@
 #include "audio/CarsBg.h"
 
 #include "audio/SoundManager.h"
-#include "platform/Random.h"
-#include "platform/Tween.h"
+#include "platform/scene/Random.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 

@@ -1,7 +1,7 @@
 #include "audio/OscillateLightBrightness.h"
 
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Random.h"
 
 namespace sk {
 

@@ -2,9 +2,9 @@
 // intensity between two authored bounds.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Light.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Light.h"
 
 namespace sk {
 

@@ -1,6 +1,6 @@
 #include "audio/RandomVisualSelector.h"
 
-#include "platform/Random.h"
+#include "platform/scene/Random.h"
 
 namespace sk {
 

@@ -1,6 +1,6 @@
 #include "audio/SoundManager.h"
 
-#include "platform/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/services/Haptics.h"
 
 namespace sk {

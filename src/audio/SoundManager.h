@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace sk {
 

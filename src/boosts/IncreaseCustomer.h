@@ -3,7 +3,7 @@
 
 #include "boosts/AbstractParent.h"
 #include "floor/CustomerInstantiate.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "boosts/AbstractParent.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "stands/MainMachine.h"
 
 namespace sk {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "boosts/AbstractParent.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace sk {
 

@@ -1,6 +1,6 @@
 #include "boosts/ReducePreapreTime.h"
 
-#include "platform/Prefs.h"
+#include "platform/scene/Prefs.h"
 
 namespace sk {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "boosts/AbstractParent.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

@@ -2,8 +2,8 @@
 
 #include "audio/SoundManager.h"
 #include "floor/CashierDataScript.h"
-#include "platform/Camera.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 
 namespace sk {
 

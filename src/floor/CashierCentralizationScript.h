@@ -2,8 +2,8 @@
 // order taker reaches the queue and the preparation list through one object.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "stands/MachinePoints.h"
 
 namespace sk {

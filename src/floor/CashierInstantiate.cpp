@@ -5,8 +5,8 @@
 #include "floor/CashierPrepareOrder.h"
 #include "floor/CashierTakeOrder.h"
 
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
 #include "state/prefs.h"
 
 namespace sk {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "floor/ExtractedOrder.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 namespace sk {
 

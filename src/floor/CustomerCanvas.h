@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "floor/ItemStringAndQty.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "floor/ItemStringAndQty.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "state/OrderSO.h"
 
 namespace sk {

@@ -1,7 +1,7 @@
 // A marker component for authored exit objects; it has no behaviour.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace sk {
 

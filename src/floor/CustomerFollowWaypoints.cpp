@@ -5,7 +5,7 @@
 #include "floor/CustomerDataScript.h"
 #include "floor/OrderPlacingPointData.h"
 #include "floor/OrdersInList.h"
-#include "platform/Tween.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 

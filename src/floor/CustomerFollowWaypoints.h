@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
 
 namespace sk {
 

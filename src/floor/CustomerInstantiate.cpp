@@ -6,11 +6,11 @@
 #include "floor/CustomerFollowWaypoints.h"
 #include "floor/OrderPlacingPointData.h"
 #include "menus/UIManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
+#include "platform/scene/Random.h"
 
 namespace sk {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
 #include "state/SO_LVL.h"
 
 namespace sk {

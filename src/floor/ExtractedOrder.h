@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Sprite.h"
 
 namespace sk {
 

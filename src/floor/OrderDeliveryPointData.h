@@ -2,9 +2,9 @@
 // over its food, with the approach spot in front of it.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace sk {
 

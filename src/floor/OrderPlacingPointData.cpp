@@ -2,10 +2,10 @@
 
 #include "floor/CustomerDataScript.h"
 #include "floor/OrderDeliveryPointData.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/tween/Tween.h"
 #include "state/EventsInProject.h"
 
 namespace sk {

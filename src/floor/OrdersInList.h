@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

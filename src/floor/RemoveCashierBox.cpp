@@ -5,9 +5,9 @@
 #include "floor/CashierInstantiate.h"
 #include "floor/CashierPrepareOrder.h"
 #include "floor/CashierTakeOrder.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace sk {
 

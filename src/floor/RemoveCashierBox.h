@@ -2,11 +2,11 @@
 // then joins both rosters and is counted.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
-#include "platform/TweenAnimation.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/tween/TweenAnimation.h"
 
 namespace sk {
 

@@ -1,8 +1,8 @@
 #include "menus/CameraMover.h"
 
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 
 namespace sk {
 

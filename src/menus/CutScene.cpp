@@ -1,8 +1,8 @@
 #include "menus/CutScene.h"
 
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sk {
 

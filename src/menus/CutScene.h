@@ -3,12 +3,12 @@
 // skipped and plays in full each time its scene loads.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

@@ -1,6 +1,6 @@
 #include "menus/PrivacyPolicyScript.h"
 
-#include "platform/Prefs.h"
+#include "platform/scene/Prefs.h"
 #include "platform/services/Browser.h"
 #include "platform/services/Settings.h"
 

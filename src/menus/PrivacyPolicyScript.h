@@ -4,10 +4,10 @@
 #pragma once
 
 #include "menus/SplashScreen.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
 
 namespace sk {
 

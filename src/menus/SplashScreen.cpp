@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
 
 namespace sk {
 

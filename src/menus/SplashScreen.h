@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

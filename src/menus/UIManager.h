@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Clock.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "state/SO_LVL.h"
 
 namespace sk {

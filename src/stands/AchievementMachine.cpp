@@ -1,7 +1,7 @@
 #include "stands/AchievementMachine.h"
 
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Prefs.h"
 #include "stands/MainMachine.h"
 #include "state/EconomyManager.h"
 #include "state/GameManager.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

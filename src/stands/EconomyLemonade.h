@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

@@ -2,10 +2,10 @@
 // panel with the buy button, and the arrow that tells the price can be paid.
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace sk {
 

@@ -1,12 +1,12 @@
 #include "stands/MachineMenuOpener.h"
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
 #include "stands/IOpenMenu.h"
 
 namespace sk {

@@ -2,8 +2,8 @@
 // allow the taps while a menu is open; the object survives scene loads.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace sk {
 

@@ -2,10 +2,10 @@
 // food template, table and crate, and whether it is unlocked and in use.
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
-#include "platform/TweenAnimation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/TweenAnimation.h"
 
 namespace sk {
 

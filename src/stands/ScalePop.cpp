@@ -1,6 +1,6 @@
 #include "stands/ScalePop.h"
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "platform/Math.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace sk {
 

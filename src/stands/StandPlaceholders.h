@@ -2,7 +2,7 @@
 // a component with empty steps, a marker component and an unused interface.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace sk {
 

@@ -2,9 +2,9 @@
 
 #include "audio/SoundManager.h"
 #include "floor/CashierPrepareOrder.h"
-#include "platform/Prefs.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/scene/Prefs.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
 #include "stands/MachineMenuOpener.h"
 #include "stands/MainMachine.h"
 #include "state/EconomyManager.h"

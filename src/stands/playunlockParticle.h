@@ -1,9 +1,9 @@
 // Sits on a crate: the smoke effect played when the crate is tapped open.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace sk {
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "menus/UIManager.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Prefs.h"
 #include "state/MoneyFormat.h"
 #include "state/prefs.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 

@@ -2,7 +2,7 @@
 // customer leaves their trigger volume; the landing event is kept for subscribers.
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace sk {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "state/SO_LVL.h"
 
 namespace sk {

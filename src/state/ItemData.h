@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "state/Items.h"
 
 namespace sk {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Reflection.h"
+#include "platform/core/Reflection.h"
 
 namespace sk {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/Asset.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Sprite.h"
 #include "state/ItemNames.h"
 
 namespace sk {

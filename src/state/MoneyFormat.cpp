@@ -1,8 +1,8 @@
 #include "state/MoneyFormat.h"
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

@@ -1,6 +1,6 @@
 #include "state/OrderManager.h"
 
-#include "platform/Random.h"
+#include "platform/scene/Random.h"
 #include "stands/MainMachine.h"
 #include "state/GameManager.h"
 #include "state/ItemNames.h"

@@ -1,8 +1,8 @@
 // Picks the order template of each new customer from the level's templates.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "state/OrderSO.h"
 #include "state/SO_LVL.h"
 

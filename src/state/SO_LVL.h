@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Ref.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Ref.h"
 #include "state/OrderSO.h"
 #include "state/SliderStats.h"
 

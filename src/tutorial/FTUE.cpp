@@ -1,7 +1,7 @@
 #include "tutorial/FTUE.h"
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Prefs.h"
 #include "tutorial/FtueItemBase.h"
 
 namespace sk {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace sk {
 

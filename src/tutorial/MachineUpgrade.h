@@ -3,10 +3,10 @@
 // closing the menu completes the task, with or without an upgrade.
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/ButtonClickedEvent.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonClickedEvent.h"
 #include "tutorial/FtueItemBase.h"
 
 namespace sk {

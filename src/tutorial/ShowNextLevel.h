@@ -2,10 +2,10 @@
 // highlighted over a blur layer; pressing it completes the task.
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/ButtonClickedEvent.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonClickedEvent.h"
 #include "tutorial/FtueItemBase.h"
 
 namespace sk {

@@ -4,7 +4,7 @@
 // first point is already unlocked, it completes at once.
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 #include "tutorial/FtueItemBase.h"
 
 namespace sk {

@@ -3,11 +3,11 @@
 // menu completes the task.
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/ButtonClickedEvent.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonClickedEvent.h"
 #include "tutorial/FtueItemBase.h"
 
 namespace sk {

@@ -8,8 +8,8 @@
 #include "audio/CarsBg.h"
 #include "audio/RandomVisualSelector.h"
 #include "audio/SoundManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Engine.h"
 #include "support/GameTestSupport.h"
 
 namespace sk {

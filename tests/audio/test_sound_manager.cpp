@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Journal.h"
-#include "platform/Random.h"
-#include "platform/RandomSource.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RandomSource.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
+#include "platform/scene/Random.h"
 #include "support/GameTestSupport.h"
 
 namespace sk {

@@ -12,10 +12,10 @@
 #include "boosts/ReducePreapreTime.h"
 #include "boosts/overrideAllProfits.h"
 #include "menus/UIManager.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Journal.h"
-#include "platform/Prefs.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
+#include "platform/scene/Prefs.h"
 #include "support/GameTestSupport.h"
 
 namespace sk {

@@ -2,10 +2,10 @@
 // show with or without a reward depending on where and when the player taps.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
 #include "platform/backends/sdl/DesktopAdPresenter.h"
 #include "platform/backends/sdl/OffscreenRenderer.h"
+#include "platform/input/Screen.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/Ads.h"
 
 namespace sk {

@@ -3,10 +3,10 @@
 
 #include "menus/CameraMover.h"
 #include "menus/UIManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
 #include "support/GameTestSupport.h"
 
 namespace sk {

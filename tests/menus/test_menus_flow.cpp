@@ -3,8 +3,8 @@
 
 #include "menus/SplashScreen.h"
 #include "menus/UIManager.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

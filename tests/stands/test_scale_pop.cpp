@@ -2,8 +2,8 @@
 // the running pop's end scale, whatever scale the object was authored with.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/GameObject.h"
 #include "stands/ScalePop.h"
 
 namespace sk {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
 #include "support/GameTestSupport.h"
 
 namespace sk {

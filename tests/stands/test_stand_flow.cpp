@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Journal.h"
-#include "platform/Prefs.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Journal.h"
+#include "platform/scene/Prefs.h"
 #include "platform/services/Analytics.h"
 #include "support/GameTestSupport.h"
 #include "tutorial/ShowObjects.h"

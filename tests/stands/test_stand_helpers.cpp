@@ -4,9 +4,9 @@
 
 #include "boosts/AbstractParent.h"
 #include "boosts/powerUpManager.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
 #include "stands/UnlockMachines.h"
 #include "support/GameTestSupport.h"
 

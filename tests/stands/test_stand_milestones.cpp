@@ -2,11 +2,11 @@
 // hidden card misses.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "stands/AchievementMachine.h"
 #include "stands/StandKinds.h"
 #include "support/GameTestSupport.h"

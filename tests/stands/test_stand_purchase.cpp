@@ -2,12 +2,12 @@
 // time, and a purchase that leaves the arrows alone.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "stands/StandKinds.h"
 #include "stands/UnlockMachines.h"
 #include "support/GameTestSupport.h"

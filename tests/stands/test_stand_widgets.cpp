@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "stands/EconomyLemonade.h"
 #include "support/GameTestSupport.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/Sprite.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Sprite.h"
 #include "stands/MainMachine.h"
 #include "state/GameManager.h"
 #include "state/Items.h"

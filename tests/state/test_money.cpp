@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
+#include "platform/core/Culture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Prefs.h"
+#include "platform/ui/Text.h"
 #include "state/EconomyManager.h"
 #include "state/ExponentialPriceCurve.h"
 #include "state/MilkShakeMachineSellPrice.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SqlitePrefsStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqlitePrefsStore.h"
 #include "platform/backends/headless/ScriptRunner.h"
 #include "support/FaultyVfs.h"
 #include "support/StoreRows.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
+#include "platform/core/Culture.h"
+#include "platform/scene/Engine.h"
 #include "state/Items.h"
 #include "state/OrderManager.h"
 #include "state/OrderSO.h"

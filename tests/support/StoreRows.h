@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 namespace sk::test {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Journal.h"
-#include "platform/Log.h"
-#include "platform/Ref.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Journal.h"
 #include "platform/services/Network.h"
 
 namespace sk {

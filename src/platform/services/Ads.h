@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/MainLoopQueue.h"
 
 namespace sk {

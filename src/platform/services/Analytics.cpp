@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "platform/Journal.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Journal.h"
 
 namespace sk {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

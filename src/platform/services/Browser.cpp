@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Journal.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Journal.h"
 
 namespace sk {
 

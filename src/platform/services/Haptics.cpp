@@ -1,6 +1,6 @@
 #include "platform/services/Haptics.h"
 
-#include "platform/Journal.h"
+#include "platform/scene/Journal.h"
 
 namespace sk {
 

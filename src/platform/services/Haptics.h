@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/Engine.h"
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace sk {
 

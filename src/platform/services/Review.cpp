@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Journal.h"
+#include "platform/scene/Journal.h"
 
 namespace sk {
 

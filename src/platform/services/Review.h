@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/MainLoopQueue.h"
 
 namespace sk {

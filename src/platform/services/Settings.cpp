@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/SceneLoader.h"
-#include "platform/Value.h"
+#include "platform/core/Value.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace sk {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace sk {
 

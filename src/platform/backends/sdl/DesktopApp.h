@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/CommandLine.h"
-#include "platform/Math.h"
+#include "platform/app/CommandLine.h"
+#include "platform/core/Math.h"
 
 namespace sk {
 

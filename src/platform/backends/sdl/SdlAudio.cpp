@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Log.h"
 #include "platform/backends/sdl/ToneSynth.h"
+#include "platform/core/Log.h"
 
 namespace sk {
 

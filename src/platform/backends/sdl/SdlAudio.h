@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/AudioBackend.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
 
 namespace sk {
 

@@ -1,7 +1,0 @@
-#include "platform/Journal.h"
-
-namespace sk {
-
-void Journal::RecordSceneLoad(const std::string& sceneName) { Record("scene " + sceneName); }
-
-}  // namespace sk

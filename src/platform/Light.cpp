@@ -1,7 +1,0 @@
-#include "platform/Light.h"
-
-namespace sk {
-
-SK_REGISTER_COMPONENT(Light, 0);
-
-}  // namespace sk

@@ -1,7 +1,0 @@
-#include "platform/Sprite.h"
-
-namespace sk {
-
-SK_REGISTER_ASSET(Sprite);
-
-}  // namespace sk

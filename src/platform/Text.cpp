@@ -1,7 +1,0 @@
-#include "platform/Text.h"
-
-namespace sk {
-
-SK_REGISTER_COMPONENT(Text, 0);
-
-}  // namespace sk

@@ -1,7 +1,0 @@
-#include "platform/Visual.h"
-
-namespace sk {
-
-SK_REGISTER_COMPONENT(Visual, 0);
-
-}  // namespace sk

@@ -1,0 +1,7 @@
+#include "platform/ui/Sprite.h"
+
+namespace sk {
+
+SK_REGISTER_ASSET(Sprite);
+
+}  // namespace sk
