@@ -402,6 +402,9 @@ TEST_F(UIClickTest, CoveredHiddenOrNonInteractableButtonsDoNotClick) {
          [&] { main.GetComponent<Canvas>()->SetEnabled(true); }},
         {"image disabled (nothing to hit)", [&] { button.targetGraphic->SetEnabled(false); },
          [&] { button.targetGraphic->SetEnabled(true); }},
+        {"scaled to nothing (a closed pop)",
+         [&] { button.transform().localScale = {0, 0, 0}; },
+         [&] { button.transform().localScale = {1, 1, 1}; }},
         {"covered by a later plain image",
          [&] {
              cover = &MakeImage("Cover", main.transform(), {20, 0}, {100, 100});
