@@ -42,7 +42,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         Component::Reflect(v);
-        v.Field("cost", cost);
+        v.Field("cost", cost, 0, 1e15);
         v.Field("priceText", priceText);
         v.Field("button", button);
         v.Field("buttonImage", buttonImage);

@@ -40,8 +40,8 @@ public:
         Component::Reflect(v);
         v.Field("loadingCanvas", loadingCanvas);
         v.Field("loadingImage", loadingImage);
-        v.Field("timeToPrepareOrder", timeToPrepareOrder);
-        v.Field("timeToTakeOrder", timeToTakeOrder);
+        v.Field("timeToPrepareOrder", timeToPrepareOrder, 0, 3600);
+        v.Field("timeToTakeOrder", timeToTakeOrder, 0, 3600);
         v.Field("cashierDataScript", cashierDataScript);
         v.Field("currentItemPrice", currentItemPrice);
         v.Method("LoadingCanvasOn", &CashierCanvas::LoadingCanvasOn);

@@ -113,7 +113,7 @@ public:
         v.Field("upgradeAllMachines", upgradeAllMachines);
         v.Field("stallUpgradeMenu", stallUpgradeMenu);
         v.Field("levelSo", levelSo);
-        v.Field("nextStallPice", nextStallPice);
+        v.Field("nextStallPice", nextStallPice, 0, 1e15);
         v.Field("nextLevelArrow", nextLevelArrow);
         v.Field("offlinePanel", offlinePanel);
         v.Field("offlineSlider", offlineSlider);

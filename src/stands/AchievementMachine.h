@@ -37,7 +37,7 @@ public:
         Component::Reflect(v);
         v.Field("machineIndex", machineIndex);
         v.Field("stepIndex", stepIndex);
-        v.Field("rewardAmount", rewardAmount);
+        v.Field("rewardAmount", rewardAmount, 0, 1e9);
         v.Field("descriptiontext", descriptiontext);
         v.Field("rewardText", rewardText);
         v.Field("rewardButton", rewardButton);

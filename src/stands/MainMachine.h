@@ -130,13 +130,13 @@ public:
         v.Field("upgradeButton", upgradeButton);
         v.Field("closeButton", closeButton);
         v.Field("upgradeButtonImage", upgradeButtonImage);
-        v.Field("startingSellPrice", startingSellPrice);
-        v.Field("startingUpgradePrice", startingUpgradePrice);
-        v.Field("timeToPrepare", timeToPrepare);
+        v.Field("startingSellPrice", startingSellPrice, 0, 1e9);
+        v.Field("startingUpgradePrice", startingUpgradePrice, 0, 1e9);
+        v.Field("timeToPrepare", timeToPrepare, 0, 3600);
         v.Field("levleSo", levleSo);
         v.Field("fillImage", fillImage);
         v.Field("machineUnlocked", machineUnlocked);
-        v.Field("UnlockPrice", UnlockPrice);
+        v.Field("UnlockPrice", UnlockPrice, 0, 1e9);
         v.Field("profitMultipler", profitMultipler);
         v.Field("max", max);
         v.Field("profitBonus", profitBonus);

@@ -15,7 +15,7 @@ struct ItemData {
     template <class V>
     void Reflect(V& v) {
         v.Field("item", item);
-        v.Field("qty", qty);
+        v.Field("qty", qty, 1, 100);
     }
 };
 

@@ -23,8 +23,8 @@ public:
     void Reflect(V& v) {
         Asset::Reflect(v);
         v.Field("itemImage", itemImage);
-        v.Field("itemStartingCost", itemStartingCost);
-        v.Field("timeToPrepare", timeToPrepare);
+        v.Field("itemStartingCost", itemStartingCost, 0, 1e9);
+        v.Field("timeToPrepare", timeToPrepare, 0, 3600);
         v.Field("nameOfItem", nameOfItem);
     }
 

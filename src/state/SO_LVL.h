@@ -27,10 +27,10 @@ public:
     void Reflect(V& v) {
         Asset::Reflect(v);
         v.Field("ordersList", ordersList);
-        v.Field("maxCustomers", maxCustomers);
+        v.Field("maxCustomers", maxCustomers, 0, 100);
         v.Field("sliderStats", sliderStats);
-        v.Field("machineMaxLevel", machineMaxLevel);
-        v.Field("machineLevels", machineLevels);
+        v.Field("machineMaxLevel", machineMaxLevel, 1, 1000);
+        v.Field("machineLevels", machineLevels, 0, 1000);
     }
 
 private:

@@ -11,8 +11,8 @@ struct SliderStats {
 
     template <class V>
     void Reflect(V& v) {
-        v.Field("startingLevel", startingLevel);
-        v.Field("endingLevel", endingLevel);
+        v.Field("startingLevel", startingLevel, 0, 1000);
+        v.Field("endingLevel", endingLevel, 0, 1000);
     }
 };
 

@@ -40,7 +40,7 @@ public:
     void Reflect(V& v) {
         Component::Reflect(v);
         v.Field("Description", Description);
-        v.Field("delayBeforeNextTask", delayBeforeNextTask);
+        v.Field("delayBeforeNextTask", delayBeforeNextTask, 0, 3600);
         v.Field("Controller", Controller);
         v.Field("canvas", canvas);
         v.Field("taskText", taskText);

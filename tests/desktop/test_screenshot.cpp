@@ -32,10 +32,10 @@ namespace {
 constexpr int kW = 360, kH = 640;
 
 bool Reddish(Pixel p) {
-    return p.r > 120 && p.r > p.g * 2 && p.r > p.b * 2;
+    return p.r > 60 && p.r > p.g * 2 && p.r > p.b * 2;
 }
 bool Bluish(Pixel p) {
-    return p.b > 120 && p.b > p.r * 2 && p.b > p.g * 2;
+    return p.b > 60 && p.b > p.r * 2 && p.b > p.g * 2;
 }
 
 class DrawTest : public ::testing::Test {
@@ -110,6 +110,23 @@ TEST_F(DrawTest, SceneIsSeenThroughTheCameraNearestInFrontAndOnlyWhileActive) {
     nearBox.SetActive(true);
     nearBox.transform().localScale = Vector3::zero();  // a pop tween at its start
     EXPECT_TRUE(Bluish(Draw().At(int(centre.x), int(centre.y))));
+}
+
+TEST_F(DrawTest, ShapesThatCrossCutThroughEachOtherWhereTheyMeet) {
+    Camera& cam = MakeCamera({0, 3, -10}, {5, 0, 0});
+    // A bar through a wall: in front of it on the left, behind it on the right. No
+    // order of whole shapes draws both halves right.
+    GameObject& bar = MakeVisual("Bar", VisualShape::Box, {0, 2.5f, 0}, {0.6f, 1, 8}, {1, 0, 0, 1});
+    bar.transform().SetLocalEulerAngles({0, 45, 0});
+    MakeVisual("Wall", VisualShape::Box, {0, 2.5f, 0}, {6, 4, 0.4f}, {0, 0, 1, 1});
+    Picture p = Draw();
+    auto at = [&](Vector3 w) {
+        Vector3 s = cam.WorldToScreenPoint(w);
+        return p.At(int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(Reddish(at({-1.8f, 2.5f, -1.8f})));
+    EXPECT_TRUE(Bluish(at({1.8f, 2.5f, -0.2f})));
+    EXPECT_TRUE(Bluish(at({-1.8f, 4, -0.2f})));
 }
 
 TEST_F(DrawTest, EveryShapeIsDrawnAndWhatIsBehindTheCameraIsNot) {

@@ -19,18 +19,19 @@
 #include "boosts/ReducePreapreTime.h"
 #include "floor/CustomerInstantiate.h"
 #include "menus/UIManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Culture.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Visual.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/input/Screen.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "platform/render/Visual.h"
+#include "platform/ui/WorldAnchor.h"
 #include "stands/AchievementMachine.h"
 #include "stands/EconomyLemonade.h"
 #include "stands/MainMachine.h"
@@ -203,9 +204,16 @@ TEST_P(LevelSceneTest, StandsAreTheLevelsItemsInOrderEachDrawnAndPricedByItsItem
             engine.assets().Load<Items>("items/" + std::string(EnumName(stand->GetItemName())));
         EXPECT_EQ(stand->startingSellPrice, item.GetStartingCost());
         EXPECT_FLOAT_EQ(stand->timeToPrepare, item.TimeToPrepare());
-        auto* look = go.GetComponent<Visual>();
-        ASSERT_NE(look, nullptr);
-        EXPECT_EQ(look->color, item.GetItemImage()->color) << "not in its item's colour";
+        // A stand is drawn as a booth whose counter takes the item's colour and whose
+        // sign shows the item's picture.
+        GameObject* counter = GameObject::Find(go.name + "/Booth/Counter");
+        GameObject* sign = GameObject::Find(go.name + "/Booth/Sign/Picture");
+        ASSERT_TRUE(counter && sign);
+        ASSERT_NE(counter->GetComponent<Visual>(), nullptr);
+        EXPECT_EQ(counter->GetComponent<Visual>()->color, item.GetItemImage()->color)
+            << "not in its item's colour";
+        ASSERT_NE(sign->GetComponent<Image>(), nullptr);
+        EXPECT_EQ(sign->GetComponent<Image>()->sprite.get(), item.GetItemImage().get());
         const auto& points = stand->GetMachinePointsList();
         EXPECT_GE(points.size(), 2u);
         EXPECT_LE(points.size(), level->machineLevels.size());
@@ -305,6 +313,27 @@ TEST_P(LevelSceneTest, TextsNameOnlyTheLevelsStandsAndShowOnlyItsPrices) {
     }
 }
 
+// The lemonade price widget means something only beside the lemonade stand, and says
+// what its number is.
+TEST_P(LevelSceneTest, LemonadePriceIsPinnedBesideTheLemonadeStandAndLabelled) {
+    for (EconomyLemonade* widget : All<EconomyLemonade>(*scene)) {
+        GameObject& go = widget->gameObject();
+        SCOPED_TRACE(go.path());
+        auto* pin = go.GetComponent<WorldAnchor>();
+        ASSERT_NE(pin, nullptr) << "not pinned to the world";
+        ASSERT_TRUE(pin->target);
+        auto* stand = pin->target->gameObject().GetComponent<MainMachine>();
+        ASSERT_NE(stand, nullptr) << "pinned to no stand";
+        EXPECT_EQ(stand->GetItemName(), ItemNames::lemonade);
+        bool labelled = false;
+        for (GameObject* child : scene->allObjects())
+            if (auto* text = child->GetComponent<Text>();
+                text && Within(*child, go) && text != widget->sellingPrice.get())
+                labelled |= !text->text.empty();
+        EXPECT_TRUE(labelled);
+    }
+}
+
 TEST_P(LevelSceneTest, PowerUpAndMilestoneCardsNameTheirOwnStand) {
     auto check = [&](AbstractParent& card, MainMachine* stand) {
         SCOPED_TRACE(card.gameObject().path());
@@ -385,6 +414,19 @@ TEST_P(LevelSceneTest, NextLevelMenuHoldsThisLevelsPriceHintAndWayOn) {
         EXPECT_TRUE(go.gameObject().activeSelf());
         EXPECT_GT(ui->nextStallPice, 0);
         EXPECT_EQ(Field<Ref<Text>>(*ui, "buttonText")->text, std::to_string(ui->nextStallPice));
+        // The price reads as coins: a coin on the button, beside the price.
+        const Sprite* coin = &engine.assets().Load<Sprite>("sprites/ui/coin");
+        Rect price = Field<Ref<Text>>(*ui, "buttonText")->rectTransform()->GetScreenRect();
+        bool coined = false;
+        for (GameObject* child : scene->allObjects())
+            if (auto* image = child->GetComponent<Image>(); image && child != &go.gameObject() &&
+                                                            Within(*child, go.gameObject()) &&
+                                                            image->sprite.get() == coin) {
+                Rect r = image->rectTransform()->GetScreenRect();
+                coined = go.GetComponent<RectTransform>()->GetScreenRect().Contains(r.center()) &&
+                         r.xMax() <= price.center().x;
+            }
+        EXPECT_TRUE(coined) << "no coin beside the next level's price";
     }
     EXPECT_EQ(Field<Ref<Text>>(*ui, "upgradeAllMachines")->text,
               "upgrade all machine to level  " + std::to_string(level->machineMaxLevel));

@@ -1,7 +1,12 @@
 // The authored level data as the game relies on it: every level asset, the ten items,
-// and the first level scene's stands against its level asset.
+// the first level scene's stands against its level asset, and numbers out of their
+// sane ranges refused at load.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -126,6 +131,83 @@ TEST_F(LevelDataTest, FirstLevelSceneServesEveryItemOfItsTemplates) {
     EXPECT_GE(kinds.size(), 3u);
     for (ItemNames item : ItemsNamedBy(level))
         EXPECT_TRUE(kinds.count(item)) << EnumName(item) << " has no stand";
+}
+
+struct OutOfRange {
+    const char* what;
+    std::string item;   // items/item.json
+    std::string order;  // orders/order.json, lines of items/item
+    const char* file;   // the file the error names
+    const char* pointer;
+    const char* expected;
+    std::vector<std::string> referredFrom;
+};
+
+TEST(LevelDataRanges, NumbersOutOfTheirRangeNameTheFileAndTheField) {
+    const char* goodItem =
+        R"({"type": "Items", "itemStartingCost": 5, "timeToPrepare": 2, "nameOfItem": "fries"})";
+    const auto order = [](const char* qty) {
+        return std::string(R"({"type": "OrderSO", "itemsData": [{"item": "items/item", "qty": 1},
+                                   {"item": "items/item", "qty": )") +
+               qty + "}]}";
+    };
+    const std::string oneLine = order("1");
+    const OutOfRange cases[] = {
+        {"a quantity that would allocate gigabytes",
+         goodItem,
+         order("2147483647"),
+         "orders/order.json",
+         "/itemsData/1/qty",
+         "an integer from 1 to 100",
+         {"levels/level.json at /ordersList/0"}},
+        {"a negative quantity",
+         goodItem,
+         order("-2147483648"),
+         "orders/order.json",
+         "/itemsData/1/qty",
+         "an integer from 1 to 100",
+         {"levels/level.json at /ordersList/0"}},
+        {"a negative price",
+         R"({"type": "Items", "itemStartingCost": -5, "nameOfItem": "fries"})",
+         oneLine,
+         "items/item.json",
+         "/itemStartingCost",
+         "an integer from 0 to 1000000000",
+         {"orders/order.json at /itemsData/0/item", "levels/level.json at /ordersList/0"}},
+        {"a preparation time of years",
+         R"({"type": "Items", "timeToPrepare": 1e9})",
+         oneLine,
+         "items/item.json",
+         "/timeToPrepare",
+         "a number from 0 to 3600",
+         {"orders/order.json at /itemsData/0/item", "levels/level.json at /ordersList/0"}},
+    };
+    for (const OutOfRange& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sk-ranges-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        const std::filesystem::path root = pattern;
+        const auto write = [&](const std::string& name, const std::string& text) {
+            std::filesystem::create_directories((root / name).parent_path());
+            std::ofstream(root / name) << text;
+        };
+        write("items/item.json", c.item);
+        write("orders/order.json", c.order);
+        write("levels/level.json",
+              R"({"type": "SO_LVL", "ordersList": ["orders/order"], "maxCustomers": 4,
+                  "machineMaxLevel": 50, "machineLevels": [0, 10, 25]})");
+        try {
+            AssetDatabase(root).Load<SO_LVL>("levels/level");
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file, c.file);
+            EXPECT_EQ(e.pointer, c.pointer);
+            EXPECT_EQ(e.expected, c.expected);
+            EXPECT_EQ(e.referredFrom, c.referredFrom);
+        }
+        std::filesystem::remove_all(root);
+    }
 }
 
 }  // namespace sk

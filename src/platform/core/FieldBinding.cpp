@@ -201,8 +201,23 @@ void ReadRecord(const Value& v, LoadContext& ctx, const std::string& pointer,
             ctx.Fail(p, "no field " + key +
                             " in this record; known: " + (known.empty() ? "none" : known));
         }
-        slot->ops->fromValue(slot->ptr, value, ctx, p);
+        ReadSlot(*slot, value, ctx, p);
     }
+}
+
+void ReadSlot(const FieldSlot& slot, const Value& value, LoadContext& ctx,
+              const std::string& pointer) {
+    slot.ops->fromValue(slot.ptr, value, ctx, pointer);
+    if (!slot.range) return;
+    // The value was read, so it is a number or a list of numbers.
+    const FieldRange& r = *slot.range;
+    if (!value.IsArray()) {
+        ReadNumber(value, ctx, pointer, r.lo, r.hi, r.integral);
+        return;
+    }
+    for (size_t i = 0; i < value.AsArray().size(); ++i)
+        ReadNumber(value.AsArray()[i], ctx, pointer + "/" + std::to_string(i), r.lo, r.hi,
+                   r.integral);
 }
 
 Value RecordToValue(SlotCollector& slots) {

@@ -65,6 +65,9 @@ std::string AssignComponentByType(GameObject& go, const std::type_info& type,
 std::string ExpectedEnum(const std::string_view* names, size_t n);
 void ReadRecord(const Value& v, LoadContext& ctx, const std::string& pointer,
                 SlotCollector& slots);
+// Reads `value` into the field and checks it against the field's range.
+void ReadSlot(const FieldSlot& slot, const Value& value, LoadContext& ctx,
+              const std::string& pointer);
 Value RecordToValue(SlotCollector& slots);
 GameObject* AsGameObject(Object* o);
 Object* TargetObject(Component* c);

@@ -6,11 +6,31 @@
 
 namespace sk {
 
-LoadError::LoadError(std::string file_, std::string pointer_, std::string expected_)
-    : std::runtime_error(file_ + ": " + pointer_ + ": expected " + expected_),
+namespace {
+
+std::string LoadErrorText(const std::string& file, const std::string& pointer,
+                          const std::string& expected, const std::vector<std::string>& from) {
+    std::string text = file + ": " + pointer + ": expected " + expected;
+    for (size_t i = 0; i < from.size(); ++i)
+        text += (i == 0 ? " (referred to from " : ", from ") + from[i];
+    return from.empty() ? text : text + ")";
+}
+
+}  // namespace
+
+LoadError::LoadError(std::string file_, std::string pointer_, std::string expected_,
+                     std::vector<std::string> referredFrom_)
+    : std::runtime_error(LoadErrorText(file_, pointer_, expected_, referredFrom_)),
       file(std::move(file_)),
       pointer(std::move(pointer_)),
-      expected(std::move(expected_)) {}
+      expected(std::move(expected_)),
+      referredFrom(std::move(referredFrom_)) {}
+
+LoadError LoadError::ReferredFrom(const std::string& file_, const std::string& pointer_) const {
+    std::vector<std::string> from = referredFrom;
+    from.push_back(file_ + " at " + (pointer_.empty() ? "/" : pointer_));
+    return LoadError(file, pointer, expected, std::move(from));
+}
 
 // ---- registry ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,11 +30,17 @@ class Transform;
 class Asset;
 class Collider;
 
-// A load failure: the file, the JSON pointer and what was expected there.
+// A load failure: the file, the JSON pointer and what was expected there. A failure
+// in a file that another refers to (an asset, a prefab) also names each referring
+// file and the pointer of its reference, innermost first.
 class LoadError : public std::runtime_error {
 public:
-    LoadError(std::string file, std::string pointer, std::string expected);
+    LoadError(std::string file, std::string pointer, std::string expected,
+              std::vector<std::string> referredFrom = {});
+    // The same failure, reached through the reference at `pointer` in `file`.
+    LoadError ReferredFrom(const std::string& file, const std::string& pointer) const;
     const std::string file, pointer, expected;
+    const std::vector<std::string> referredFrom;  // "file at pointer"
 };
 
 // What field readers need from the loader: references are resolved after the whole
@@ -73,10 +80,19 @@ struct FieldOps {
     bool (*child)(void* field, std::string_view key, FieldSlot& out) = nullptr;
 };
 
+// The values an authored number field may take (each element, for a list of
+// numbers), checked when a file is loaded: quantities, prices, times and counts
+// that code sums, multiplies or allocates by.
+struct FieldRange {
+    double lo, hi;
+    bool integral;
+};
+
 struct FieldSlot {
     const char* name;
     void* ptr;
     const FieldOps* ops;
+    std::optional<FieldRange> range = std::nullopt;
 };
 
 struct MethodSlot {
@@ -94,6 +110,11 @@ public:
     void Field(const char* name, F& field) {
         fields.push_back({name, &field, &OpsFor<F>()});
     }
+    // A number field, or a list of numbers, whose authored values lie from lo to hi.
+    template <class F>
+    void Field(const char* name, F& field, double lo, double hi) {
+        fields.push_back({name, &field, &OpsFor<F>(), FieldRange{lo, hi, IntegralField<F>()}});
+    }
     template <class T>
     void Method(const char* name, void (T::*method)()) {
         T* self = static_cast<T*>(owner);
@@ -102,6 +123,18 @@ public:
     void* owner = nullptr;
     std::vector<FieldSlot> fields;
     std::vector<MethodSlot> methods;
+
+private:
+    template <class F>
+    static constexpr bool IntegralField() {
+        if constexpr (std::is_arithmetic_v<F>) {
+            return std::is_integral_v<F>;
+        } else {
+            static_assert(std::is_arithmetic_v<typename F::value_type>,
+                          "a range is for a number field or a list of numbers");
+            return std::is_integral_v<typename F::value_type>;
+        }
+    }
 };
 
 // Enumerations read and write their value names. Declare with SK_ENUM_NAMES.

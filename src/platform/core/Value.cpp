@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,41 @@ bool SameNumber(int64_t i, double d) {
     return int64_t(d) == i;
 }
 
+// Refuses nesting deeper than Value::kMaxDepth before anything is built: every walk
+// of a value tree (and its destruction) recurses once per level.
+void CheckDepth(std::string_view text) {
+    int depth = 0;
+    size_t line = 1, column = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > Value::kMaxDepth)
+                throw std::invalid_argument("parse error at line " + std::to_string(line) +
+                                            ", column " + std::to_string(column) +
+                                            ": arrays and objects nested deeper than " +
+                                            std::to_string(Value::kMaxDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 }  // namespace
 
 const Value* Value::Find(std::string_view key) const {
@@ -112,6 +148,7 @@ std::string Value::Dump() const {
 }
 
 Value Value::Parse(std::string_view text) {
+    CheckDepth(text);
     try {
         return FromJson(Json::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::exception& e) {

@@ -62,8 +62,10 @@ public:
 
     // Compact JSON text; numbers as JSON writes them.
     std::string Dump() const;
-    // Parses JSON text; throws std::invalid_argument with the parser's message.
+    // Parses JSON text; throws std::invalid_argument with the parser's message,
+    // which gives the line and column. Arrays and objects may nest kMaxDepth deep.
     static Value Parse(std::string_view text);
+    static constexpr int kMaxDepth = 128;
 
     friend bool operator==(const Value& a, const Value& b);
 

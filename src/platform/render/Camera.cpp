@@ -114,7 +114,10 @@ float Camera::aspect() const {
 
 Vector2 Camera::HalfExtent() const {
     float h = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kDeg2Rad);
-    return {h * aspect(), h};
+    float a = aspect();
+    if (referenceAspect > 0 && a < referenceAspect)
+        return {h * referenceAspect, h * referenceAspect / a};
+    return {h * a, h};
 }
 
 Ray Camera::ScreenPointToRay(Vector3 screenPos) const {

@@ -16,6 +16,10 @@ public:
     float orthographicSize = 5;  // half the view height in world units (orthographic)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // Screens narrower than this width-to-height ratio see as far to the sides as a
+    // screen of this ratio does: the view widens vertically instead of narrowing
+    // horizontally. 0 holds the vertical field of view (or size) on every screen.
+    float referenceAspect = 0;
 
     // The first enabled camera on an active object tagged "MainCamera", in scene
     // order over the loaded scenes; null when there is none. Asks only the enabled
@@ -44,11 +48,12 @@ public:
         v.Field("orthographicSize", orthographicSize);
         v.Field("nearClipPlane", nearClipPlane);
         v.Field("farClipPlane", farClipPlane);
+        v.Field("referenceAspect", referenceAspect);
     }
 
-private:
     // Camera-space x and y of the view edges at unit depth (perspective) or at any
-    // depth (orthographic).
+    // depth (orthographic) on the current screen: the projection that taps, UI pinned
+    // to the world and the drawn picture all share.
     Vector2 HalfExtent() const;
 
     bool listed_ = false;  // among its engine's enabled cameras

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/scene/EngineImpl.h"
 #include "platform/scene/Journal.h"
+#include "platform/scene/PrefsBatchScope.h"
 
 #ifndef SK_DEFAULT_ASSETS_DIR
 #define SK_DEFAULT_ASSETS_DIR "assets"
@@ -116,6 +117,9 @@ void Engine::RequestLoadScene(int buildIndex) {
 void Engine::LoadSceneNow(const std::string& name, const std::function<void()>& atSwitch) {
     SceneLoader loader(*impl_->assets);
     auto roots = loader.LoadSceneFile(name);
+    // Outside a frame the switch and the new scene's first steps are saved as one;
+    // inside one they are part of the frame's batch.
+    PrefsBatchScope saving(*this);
     if (atSwitch) atSwitch();
     int index = -1;
     try {

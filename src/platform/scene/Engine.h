@@ -16,6 +16,7 @@
 #include "platform/core/ObjectHost.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
+#include "platform/store/PrefsStore.h"
 
 namespace sk {
 
@@ -41,6 +42,13 @@ public:
     virtual void OnDeactivated(GameObject&) {} // left the active hierarchy
     virtual void OnDestroying(GameObject&) {}  // about to be destroyed
     virtual void OnSceneLoaded(Scene&) {}
+    // After the outermost batch of store writes was committed: `failure` says why the
+    // store could not save it, if it could not; `showNotice` is false while quitting.
+    virtual void OnPrefsCommitted(Engine&, const std::optional<PrefsWriteFailure>& failure,
+                                  bool showNotice) {
+        (void)failure;
+        (void)showNotice;
+    }
 };
 
 struct EngineConfig {
@@ -162,6 +170,8 @@ private:
     std::unique_ptr<Scene> dontDestroy_;
     uint64_t sequence_ = 0;
     bool quitting_ = false;
+    friend class PrefsBatchScope;
+    int prefsBatchDepth_ = 0;  // open PrefsBatchScopes
 };
 
 // Game-facing object functions.

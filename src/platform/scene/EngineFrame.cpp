@@ -9,6 +9,7 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/scene/EngineImpl.h"
+#include "platform/scene/PrefsBatchScope.h"
 
 namespace sk {
 
@@ -54,6 +55,9 @@ void Engine::OnComponentGone(Component& c) {
 
 void Engine::Frame(float unscaledDelta) {
     impl_->inFrame = true;
+    // Every store write of the frame is saved at once, after the scene load and
+    // before rendering: a killed process leaves the state of some frame's end.
+    PrefsBatchScope saving(*this);
     time_.unscaledDeltaTime = unscaledDelta;
     time_.deltaTime = unscaledDelta * time_.timeScale;
     time_.time += double(time_.deltaTime);
@@ -147,6 +151,7 @@ void Engine::Frame(float unscaledDelta) {
         }
     }
 
+    saving.Commit();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FrameEnd(*this);
     impl_->inFrame = false;
 }
@@ -154,6 +159,8 @@ void Engine::Frame(float unscaledDelta) {
 void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
+    // The quit steps and the teardown are saved together.
+    PrefsBatchScope saving(*this, false);
     std::vector<Ref<Component>> all;
     impl_->quitters.ForEach([&all](Component& c) {
         if (c.engineState().awoken && c.gameObject().activeInHierarchy()) all.emplace_back(&c);

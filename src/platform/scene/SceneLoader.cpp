@@ -112,6 +112,20 @@ public:
 
     std::vector<std::unique_ptr<GameObject>> BuildScene(const Value& scene,
                                                         const std::string& label);
+    // Reads `target`, the file that `pointer` of the current file refers to; a
+    // failure in it names the reference too.
+    template <class F>
+    auto ThroughReference(const std::string& pointer, const std::string& target, F&& read) {
+        std::string holder = frames_.empty() ? fallbackLabel_ : frames_.back().label;
+        try {
+            return read();
+        } catch (const LoadError& e) {
+            // A failure of the reference itself, or a file read on its own, is
+            // named as it is.
+            if (holder == target || (e.file == holder && e.referredFrom.empty())) throw;
+            throw e.ReferredFrom(holder, pointer);
+        }
+    }
     GameObject& Template(const std::string& pointer, const std::string& name);
     void Commit();
 
@@ -138,6 +152,8 @@ private:
     std::unique_ptr<GameObject> BuildObject(const Value& v, const std::string& pointer);
     std::unique_ptr<GameObject> BuildInstance(const Value& v, const std::string& pointer);
     std::unique_ptr<GameObject> BuildPrefabTree(const std::string& name, const Value& prefab);
+    std::unique_ptr<Asset> ReadAsset(const std::string& path, const std::string& label,
+                                     const std::string& text);
     void ReadObjectKey(GameObject& go, const std::string& key, const Value& value,
                        const std::string& pointer);
     void ReadComponent(GameObject& go, const Value& v, const std::string& pointer);
@@ -400,7 +416,7 @@ void LoadSession::ReadField(const FieldSlot& slot, const Value& value, const std
     // the whole load, so this needs no restoring on the way out.
     const void* outer = currentField_;
     currentField_ = slot.ptr;
-    slot.ops->fromValue(slot.ptr, value, *this, pointer);
+    detail::ReadSlot(slot, value, *this, pointer);
     currentField_ = outer;
 }
 
@@ -440,15 +456,18 @@ std::unique_ptr<GameObject> LoadSession::BuildInstance(const Value& v, const std
     if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end())
         Fail(prefabPointer,
              "a prefab that does not contain itself; " + ChainText(prefabStack_, name));
-    const Value& prefab = PrefabFile(prefabPointer, name);
-
     bool topLevel = frames_.size() == 1 && frames_.back().kind == FrameKind::Scene;
-    std::unique_ptr<GameObject> root = BuildPrefabTree(name, prefab);
-    // References inside the prefab name objects of this instance only: resolve them
-    // before overrides rename anything.
-    Resolve(frames_.size() - 1);
-    frames_.pop_back();
-    prefabStack_.pop_back();
+    std::unique_ptr<GameObject> root =
+        ThroughReference(prefabPointer, "prefabs/" + name + ".json", [&] {
+            const Value& prefab = PrefabFile(prefabPointer, name);
+            std::unique_ptr<GameObject> tree = BuildPrefabTree(name, prefab);
+            // References inside the prefab name objects of this instance only: resolve
+            // them before overrides rename anything.
+            Resolve(frames_.size() - 1);
+            frames_.pop_back();
+            prefabStack_.pop_back();
+            return tree;
+        });
 
     if (topLevel) origins_[root.get()] = v.Find("name") ? PointerChild(pointer, "name") : pointer;
     for (const auto& [key, value] : v.AsMembers()) {
@@ -522,16 +541,19 @@ GameObject& LoadSession::Template(const std::string& pointer, const std::string&
     if (auto it = templatesInProgress_.find(name); it != templatesInProgress_.end())
         return *it->second;
     if (name.empty()) Fail(pointer, "a prefab reference \"prefab:<name>\"");
-    const Value& prefab = PrefabFile(pointer, name);
-    // A template is built on its own, not inside the prefab being instanced.
-    auto savedStack = std::move(prefabStack_);
-    prefabStack_.clear();
-    std::unique_ptr<GameObject> root = BuildPrefabTree(name, prefab);
-    templatesInProgress_[name] = root.get();
-    Resolve(frames_.size() - 1);
-    frames_.pop_back();
-    templatesInProgress_.erase(name);
-    prefabStack_ = std::move(savedStack);
+    std::unique_ptr<GameObject> root = ThroughReference(pointer, "prefabs/" + name + ".json", [&] {
+        const Value& prefab = PrefabFile(pointer, name);
+        // A template is built on its own, not inside the prefab being instanced.
+        auto savedStack = std::move(prefabStack_);
+        prefabStack_.clear();
+        std::unique_ptr<GameObject> tree = BuildPrefabTree(name, prefab);
+        templatesInProgress_[name] = tree.get();
+        Resolve(frames_.size() - 1);
+        frames_.pop_back();
+        templatesInProgress_.erase(name);
+        prefabStack_ = std::move(savedStack);
+        return tree;
+    });
     return *templates_.emplace(name, std::move(root)).first->second;
 }
 
@@ -554,8 +576,14 @@ Asset& LoadSession::LoadAsset(const std::string& pointer, const std::string& pat
     std::string label = path + ".json";
     auto text = ReadTextFile(db_.root() / label);
     if (!text) Fail(pointer, "an asset path naming a file; there is no " + label);
-    Value data = ParseFile(*text, label);
+    std::unique_ptr<Asset> asset =
+        ThroughReference(pointer, label, [&] { return ReadAsset(path, label, *text); });
+    return *assets_.emplace(path, std::move(asset)).first->second;
+}
 
+std::unique_ptr<Asset> LoadSession::ReadAsset(const std::string& path, const std::string& label,
+                                              const std::string& text) {
+    Value data = ParseFile(text, label);
     assetStack_.push_back(path);
     frames_.emplace_back(label, FrameKind::Asset);
     if (!data.IsObject()) Fail("", "an asset object {\"type\": <asset type>, ...}");
@@ -587,7 +615,7 @@ Asset& LoadSession::LoadAsset(const std::string& pointer, const std::string& pat
     Resolve(frames_.size() - 1);
     frames_.pop_back();
     assetStack_.pop_back();
-    return *assets_.emplace(path, std::move(asset)).first->second;
+    return asset;
 }
 
 void LoadSession::Commit() {

@@ -2,6 +2,20 @@
 
 namespace sk {
 
+std::string PrefsWriteFailure::Reason() const {
+    switch (problem) {
+        case PrefsWriteProblem::DiskFull:
+            return "the disk is full";
+        case PrefsWriteProblem::ReadOnly:
+            return "the save file is read-only";
+        case PrefsWriteProblem::Locked:
+            return "another program is using the save file";
+        case PrefsWriteProblem::Other:
+            break;
+    }
+    return "the save file cannot be written";
+}
+
 void MemoryPrefsStore::SetInt(const std::string& key, int32_t value) {
     values_[key] = value;
 }

@@ -11,9 +11,13 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <random>
+#include <set>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/store/PrefsSalvage.h"
 
 namespace sk {
 
@@ -31,10 +35,20 @@ constexpr const char* kSchema =
     " value"
     ") WITHOUT ROWID";
 
-// Thrown inside the open sequence when the file is there but is not a database
-// we can read; the store moves it aside and starts again.
+// How long an operation waits for a lock another program holds. Opening waits
+// long; a commit during play waits briefly, since the next frame tries again.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kPlayBusyMs = 20;
+
+// Where the database header keeps the user version, which holds the store's own
+// random number: a log file whose pages carry another number is not this store's.
+constexpr std::streamoff kUserVersionOffset = 60;
+
+// Thrown inside the open sequence when the file is there but is not a store we can
+// read; the store salvages what it can into a fresh file.
 struct Unreadable {
     std::string reason;
+    bool foreignLog = false;  // the file is sound, its log file is another store's
 };
 
 bool IsUnreadableCode(int rc) {
@@ -55,6 +69,45 @@ fs::path WithSuffix(const fs::path& p, const char* suffix) {
     fs::path out = p;
     out += suffix;
     return out;
+}
+
+// The user version in the file's own header (not what a log file would make it);
+// 0 when the file is too short to have one.
+int32_t HeaderUserVersion(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char bytes[4] = {};
+    in.seekg(kUserVersionOffset);
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return 0;
+    return int32_t(uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+                   uint32_t(bytes[3]));
+}
+
+int32_t NewStoreId() {
+    std::random_device device;
+    std::uniform_int_distribution<int32_t> pick(1, std::numeric_limits<int32_t>::max());
+    return pick(device);
+}
+
+PrefsWriteProblem ProblemOf(int rc, int systemErrno) {
+    int primary = rc & 0xff;
+    if (primary == SQLITE_FULL) return PrefsWriteProblem::DiskFull;
+    if (primary == SQLITE_READONLY) return PrefsWriteProblem::ReadOnly;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return PrefsWriteProblem::Locked;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+        switch (systemErrno) {
+            case ENOSPC:
+            case EDQUOT:
+            case EFBIG:
+                return PrefsWriteProblem::DiskFull;
+            case EROFS:
+            case EACCES:
+            case EPERM:
+                return PrefsWriteProblem::ReadOnly;
+            default:
+                break;
+        }
+    }
+    return PrefsWriteProblem::Other;
 }
 
 // Exclusive advisory lock on a file in the data directory, held while the
@@ -104,11 +157,22 @@ public:
     void BindKey(const std::string& key) {
         sqlite3_bind_text(stmt_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     }
+    int Step() { return sqlite3_step(stmt_); }
     sqlite3_stmt* get() const { return stmt_; }
 
 private:
     sqlite3_stmt* stmt_;
 };
+
+// The data directory must take new files (the store, its log, the lock).
+void CheckWritable(const fs::path& dir) {
+    if (::access(dir.c_str(), W_OK) == 0) return;
+    int err = errno;
+    if (err != EACCES && err != EROFS && err != EPERM) return;  // the open reports the rest
+    throw PrefsError("the data directory " + dir.string() + " is read-only (" + std::strerror(err) +
+                     "): make it writable, or start the game with --data-dir and a writable "
+                     "directory");
+}
 
 }  // namespace
 
@@ -123,13 +187,24 @@ struct SqlitePrefsStore::Impl {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* keys = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+
+    // Writes not saved yet: the batch's, and any that a failed commit left. A key
+    // mapped to nullopt was deleted; `clearAll` drops every saved row first.
+    std::map<std::string, std::optional<PrefsValue>> pending;
+    bool clearAll = false;
+    int batchDepth = 0;
+    std::optional<PrefsWriteFailure> failure;
 
     Impl(fs::path dir, fs::path file)
         : dataDir(std::move(dir)), path(std::move(file)), lock(dataDir) {}
     ~Impl() { Close(); }
 
     void Close() {
-        for (sqlite3_stmt** s : {&set, &get, &has, &del, &delAll, &keys}) {
+        for (sqlite3_stmt** s :
+             {&set, &get, &has, &del, &delAll, &keys, &begin, &commit, &rollback}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -156,24 +231,53 @@ struct SqlitePrefsStore::Impl {
         Check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr), "prepare");
     }
 
-    std::string PragmaText(const char* sql, const char* what) {
+    // The rows of a pragma or query, each row's columns as text.
+    std::vector<std::vector<std::string>> Rows(const char* sql, const char* what) {
         sqlite3_stmt* stmt = nullptr;
         Check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), what);
-        int rc = sqlite3_step(stmt);
-        std::string text;
-        if (rc == SQLITE_ROW) {
-            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            if (t) text = t;
+        std::vector<std::vector<std::string>> rows;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<std::string>& row = rows.emplace_back();
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.emplace_back(t ? t : "");
+            }
         }
         sqlite3_finalize(stmt);
         Check(rc, what);
-        return text;
+        return rows;
+    }
+
+    std::string PragmaText(const char* sql, const char* what) {
+        auto rows = Rows(sql, what);
+        return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+    }
+
+    // Why the prefs table is not the one this store writes, or empty when it is (or
+    // when there is none yet).
+    std::string SchemaProblem() {
+        auto columns =
+            Rows("SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", "layout check");
+        if (columns.empty()) {
+            auto objects = Rows("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'",
+                                "layout check");
+            if (objects.empty()) return {};
+            return "it holds no table of preferences but " + objects[0][0];
+        }
+        const std::vector<std::vector<std::string>> expected{
+            {"key", "1"}, {"type", "0"}, {"value", "0"}};
+        if (columns == expected) return {};
+        std::string found;
+        for (const auto& c : columns) found += (found.empty() ? "" : ", ") + c[0];
+        return "its table of preferences has the columns " + found + " instead of key, type, value";
     }
 
     void Open() {
         // A file that does not even start like a database is left to us alone:
         // SQLite would reset a log file lying beside it.
         if (!HasDatabaseHeader()) throw Unreadable{"file is not a database"};
+        const int32_t fileId = HeaderUserVersion(path);
 
         int rc =
             sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -183,22 +287,34 @@ struct SqlitePrefsStore::Impl {
         Check(rc, "open");
         sqlite3_extended_result_codes(db, 1);
         // Only a tool looking at the file could hold it briefly; we hold the directory lock.
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, kOpenBusyMs);
 
-        // Until the file has passed the check, closing must not copy the log into
+        // Until the file has passed the checks, closing must not copy the log into
         // it or delete the log: a damaged store is moved aside as it was found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         std::string check = PragmaText("PRAGMA quick_check", "check");
         if (check != "ok") throw Unreadable{check.empty() ? "integrity check failed" : check};
+        if (std::string layout = SchemaProblem(); !layout.empty()) throw Unreadable{layout};
+        int32_t id = int32_t(std::stol(PragmaText("PRAGMA user_version", "identity")));
+        if (fileId != 0 && id != fileId)
+            throw Unreadable{"its log file belongs to another store", true};
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
+        // A new store takes its number before it switches to the log, so that the
+        // number is in the file itself from the start. Nothing is lost if that one
+        // write does not reach the disk, so it waits for no sync.
+        if (id == 0 && sqlite3_db_readonly(db, "main") == 0) {
+            Exec("PRAGMA synchronous=OFF", "synchronous");
+            std::string sql = "PRAGMA user_version = " + std::to_string(NewStoreId());
+            Exec(sql.c_str(), "identity");
+        }
         std::string mode = PragmaText("PRAGMA journal_mode=WAL", "journal mode");
         if (mode != "wal") {
             Log::Warning("Preferences store could not use write-ahead logging (journal mode " +
                          mode + "); writes will be slower");
         }
         // In WAL mode NORMAL keeps every committed write through a crash or kill of
-        // the process: the commit is in the log file before the write returns.
+        // the process: the commit is in the log file before the commit returns.
         Exec("PRAGMA synchronous=NORMAL", "synchronous");
         Exec(kSchema, "schema");
 
@@ -208,6 +324,10 @@ struct SqlitePrefsStore::Impl {
         Prepare("DELETE FROM prefs WHERE key = ?1", &del);
         Prepare("DELETE FROM prefs", &delAll);
         Prepare("SELECT key FROM prefs ORDER BY key", &keys);
+        Prepare("BEGIN IMMEDIATE", &begin);
+        Prepare("COMMIT", &commit);
+        Prepare("ROLLBACK", &rollback);
+        sqlite3_busy_timeout(db, kPlayBusyMs);
     }
 
     // True for a missing or empty file (a fresh store) and for one that starts
@@ -239,22 +359,49 @@ struct SqlitePrefsStore::Impl {
             fs::rename(from, WithSuffix(aside, suffix), ec);
             if (ec) {
                 throw PrefsError("the preferences store " + path.string() +
-                                 " is unreadable and could not be moved aside: " + ec.message());
+                                 " is damaged and could not be moved aside: " + ec.message());
             }
         }
         return aside;
     }
 
-    void OpenOrRecover() {
+    // The rows still readable in the moved-aside files, read from a scratch copy so
+    // that the kept files stay as they were found. A log file that belongs to
+    // another store is left out: its pages are not this store's.
+    std::vector<SalvagedRow> Salvage(const fs::path& aside, bool withLog) {
+        fs::path scratch = dataDir / (path.filename().string() + ".salvage");
+        auto removeScratch = [&] {
+            std::error_code ec;
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                fs::remove(WithSuffix(scratch, suffix), ec);
+        };
+        removeScratch();
+        std::vector<SalvagedRow> rows;
+        std::error_code ec;
+        fs::copy_file(aside, scratch, ec);
+        if (!ec && withLog && fs::exists(WithSuffix(aside, "-wal")))
+            fs::copy_file(WithSuffix(aside, "-wal"), WithSuffix(scratch, "-wal"), ec);
+        if (!ec) rows = ReadSalvageableRows(scratch);
+        removeScratch();
+        return rows;
+    }
+
+    void OpenOrSalvage() {
+        std::string reason;
+        bool foreignLog = false;
         try {
             Open();
             return;
         } catch (const Unreadable& u) {
+            reason = u.reason;
+            foreignLog = u.foreignLog;
+        } catch (...) {
             Close();
-            fs::path aside = MoveAside();
-            Log::Error("Preferences store was unreadable (" + u.reason + "); moved it to " +
-                       aside.string() + " and started fresh");
+            throw;
         }
+        Close();
+        fs::path aside = MoveAside();
+        std::vector<SalvagedRow> rows = Salvage(aside, !foreignLog);
         try {
             Open();
         } catch (const Unreadable& u) {
@@ -265,31 +412,136 @@ struct SqlitePrefsStore::Impl {
             Close();
             throw;
         }
+        for (auto& row : rows) pending[row.key] = std::move(row.value);
+        Commit();
+        Log::Warning("Preferences store was damaged (" + reason + "): kept " +
+                     std::to_string(rows.size()) + (rows.size() == 1 ? " row" : " rows") +
+                     " in a fresh store and moved the damaged file to " + aside.string());
     }
 
-    void Step(StatementUse& use, const std::string& key, const char* what) {
-        int rc = sqlite3_step(use.get());
-        if (rc != SQLITE_DONE) {
-            throw PrefsError(std::string("could not ") + what + " preference \"" + key +
-                             "\": " + Message());
+    // ---- reads ----
+
+    // The unsaved state of `key`: nullopt when the saved rows tell, else what it
+    // holds now (nullopt inside: nothing).
+    const std::optional<PrefsValue>* Pending(const std::string& key) const {
+        static const std::optional<PrefsValue> kNothing;
+        auto it = pending.find(key);
+        if (it != pending.end()) return &it->second;
+        return clearAll ? &kNothing : nullptr;
+    }
+
+    std::optional<PrefsValue> Read(const std::string& key) {
+        if (const auto* p = Pending(key)) return *p;
+        StatementUse use(get);
+        use.BindKey(key);
+        int rc = use.Step();
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW)
+            throw PrefsError("could not read preference \"" + key + "\": " + Message());
+        switch (ValueType(sqlite3_column_int(get, 0))) {
+            case ValueType::Int:
+                return PrefsValue(int32_t(sqlite3_column_int(get, 1)));
+            case ValueType::Float:
+                // SQLite stores a NaN as NULL.
+                if (sqlite3_column_type(get, 1) == SQLITE_NULL)
+                    return PrefsValue(std::numeric_limits<float>::quiet_NaN());
+                return PrefsValue(float(sqlite3_column_double(get, 1)));
+            case ValueType::String: {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 1));
+                int size = sqlite3_column_bytes(get, 1);
+                return PrefsValue(text ? std::string(text, size_t(size)) : std::string());
+            }
         }
+        return std::nullopt;  // a type this store never writes
     }
 
-    void Write(const std::string& key, ValueType type, auto bindValue) {
-        StatementUse use(set);
+    bool Has(const std::string& key) {
+        if (const auto* p = Pending(key)) return p->has_value();
+        StatementUse use(has);
         use.BindKey(key);
-        sqlite3_bind_int(set, 2, int(type));
-        bindValue(set);
-        Step(use, key, "save");
-    }
-
-    // Steps a keyed read. Returns false when the key is missing.
-    bool ReadRow(StatementUse& use, const std::string& key) const {
-        use.BindKey(key);
-        int rc = sqlite3_step(use.get());
+        int rc = use.Step();
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         throw PrefsError("could not read preference \"" + key + "\": " + Message());
+    }
+
+    std::vector<std::string> AllKeys() {
+        std::set<std::string> out;
+        if (!clearAll) {
+            StatementUse use(keys);
+            int rc;
+            while ((rc = use.Step()) == SQLITE_ROW) {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys, 0));
+                int size = sqlite3_column_bytes(keys, 0);
+                out.emplace(text ? text : "", size_t(size));
+            }
+            if (rc != SQLITE_DONE) throw PrefsError("could not list preferences: " + Message());
+        }
+        for (const auto& [key, value] : pending) {
+            if (value)
+                out.insert(key);
+            else
+                out.erase(key);
+        }
+        return {out.begin(), out.end()};
+    }
+
+    // ---- writes ----
+
+    void Write(const std::string& key, std::optional<PrefsValue> value) {
+        pending[key] = std::move(value);
+        if (batchDepth == 0) Commit();
+    }
+
+    void WriteAll() {
+        pending.clear();
+        clearAll = true;
+        if (batchDepth == 0) Commit();
+    }
+
+    int Apply(const std::string& key, const std::optional<PrefsValue>& value) {
+        if (!value) {
+            StatementUse use(del);
+            use.BindKey(key);
+            return use.Step();
+        }
+        StatementUse use(set);
+        use.BindKey(key);
+        if (const auto* i = std::get_if<int32_t>(&*value)) {
+            sqlite3_bind_int(set, 2, int(ValueType::Int));
+            sqlite3_bind_int(set, 3, *i);
+        } else if (const auto* f = std::get_if<float>(&*value)) {
+            sqlite3_bind_int(set, 2, int(ValueType::Float));
+            sqlite3_bind_double(set, 3, double(*f));
+        } else {
+            const auto& s = std::get<std::string>(*value);
+            sqlite3_bind_int(set, 2, int(ValueType::String));
+            sqlite3_bind_text(set, 3, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        }
+        return use.Step();
+    }
+
+    // Saves everything pending in one transaction. On failure nothing of it is
+    // saved, it all stays pending, and `failure` says why.
+    void Commit() {
+        if (pending.empty() && !clearAll) return;
+        auto ok = [](int rc) { return rc == SQLITE_OK || rc == SQLITE_DONE; };
+        int rc = StatementUse(begin).Step();
+        if (ok(rc) && clearAll) rc = StatementUse(delAll).Step();
+        for (auto it = pending.begin(); ok(rc) && it != pending.end(); ++it)
+            rc = Apply(it->first, it->second);
+        if (ok(rc)) rc = StatementUse(commit).Step();
+        if (!ok(rc)) {
+            PrefsWriteFailure f;
+            f.problem = ProblemOf(rc, sqlite3_system_errno(db));
+            f.detail = path.string() + ": " + Message();
+            failure = std::move(f);
+            if (!sqlite3_get_autocommit(db)) StatementUse(rollback).Step();
+            return;
+        }
+        pending.clear();
+        clearAll = false;
+        failure.reset();
     }
 };
 
@@ -297,14 +549,17 @@ SqlitePrefsStore::SqlitePrefsStore(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
-        throw PrefsError("cannot create the data directory " + dataDir.string() + ": " +
-                         ec.message());
+        throw PrefsError("cannot create the data directory " + dataDir.string() + " (" +
+                         ec.message() +
+                         "): create it, or start the game with --data-dir and a writable "
+                         "directory");
     }
     // Absolute, so that log lines and errors say plainly where the files are.
     fs::path dir = fs::absolute(dataDir, ec);
     if (ec) dir = dataDir;
+    CheckWritable(dir);
     impl_ = std::make_unique<Impl>(dir, dir / kFileName);
-    impl_->OpenOrRecover();
+    impl_->OpenOrSalvage();
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() = default;
@@ -314,76 +569,67 @@ const fs::path& SqlitePrefsStore::path() const {
 }
 
 void SqlitePrefsStore::SetInt(const std::string& key, int32_t value) {
-    impl_->Write(key, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    impl_->Write(key, PrefsValue(value));
 }
 
 void SqlitePrefsStore::SetFloat(const std::string& key, float value) {
-    impl_->Write(key, ValueType::Float,
-                 [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, double(value)); });
+    impl_->Write(key, PrefsValue(value));
 }
 
 void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
-    impl_->Write(key, ValueType::String, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    });
+    impl_->Write(key, PrefsValue(value));
 }
 
+namespace {
+
+template <typename T>
+std::optional<T> As(std::optional<PrefsValue> v) {
+    if (!v) return std::nullopt;
+    if (T* t = std::get_if<T>(&*v)) return std::move(*t);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<int32_t> SqlitePrefsStore::GetInt(const std::string& key) const {
-    StatementUse use(impl_->get);
-    if (!impl_->ReadRow(use, key)) return std::nullopt;
-    if (sqlite3_column_int(use.get(), 0) != int(ValueType::Int)) return std::nullopt;
-    return int32_t(sqlite3_column_int(use.get(), 1));
+    return As<int32_t>(impl_->Read(key));
 }
 
 std::optional<float> SqlitePrefsStore::GetFloat(const std::string& key) const {
-    StatementUse use(impl_->get);
-    if (!impl_->ReadRow(use, key)) return std::nullopt;
-    if (sqlite3_column_int(use.get(), 0) != int(ValueType::Float)) return std::nullopt;
-    // SQLite stores a NaN as NULL.
-    if (sqlite3_column_type(use.get(), 1) == SQLITE_NULL) {
-        return std::numeric_limits<float>::quiet_NaN();
-    }
-    return float(sqlite3_column_double(use.get(), 1));
+    return As<float>(impl_->Read(key));
 }
 
 std::optional<std::string> SqlitePrefsStore::GetString(const std::string& key) const {
-    StatementUse use(impl_->get);
-    if (!impl_->ReadRow(use, key)) return std::nullopt;
-    if (sqlite3_column_int(use.get(), 0) != int(ValueType::String)) return std::nullopt;
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 1));
-    int size = sqlite3_column_bytes(use.get(), 1);
-    return text ? std::string(text, size_t(size)) : std::string();
+    return As<std::string>(impl_->Read(key));
 }
 
 bool SqlitePrefsStore::HasKey(const std::string& key) const {
-    StatementUse use(impl_->has);
-    return impl_->ReadRow(use, key);
+    return impl_->Has(key);
 }
 
 void SqlitePrefsStore::DeleteKey(const std::string& key) {
-    StatementUse use(impl_->del);
-    use.BindKey(key);
-    impl_->Step(use, key, "delete");
+    impl_->Write(key, std::nullopt);
 }
 
 void SqlitePrefsStore::DeleteAll() {
-    StatementUse use(impl_->delAll);
-    int rc = sqlite3_step(impl_->delAll);
-    if (rc != SQLITE_DONE)
-        throw PrefsError("could not delete all preferences: " + impl_->Message());
+    impl_->WriteAll();
 }
 
 std::vector<std::string> SqlitePrefsStore::Keys() const {
-    StatementUse use(impl_->keys);
-    std::vector<std::string> out;
-    int rc;
-    while ((rc = sqlite3_step(impl_->keys)) == SQLITE_ROW) {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(impl_->keys, 0));
-        int size = sqlite3_column_bytes(impl_->keys, 0);
-        out.emplace_back(text ? text : "", size_t(size));
-    }
-    if (rc != SQLITE_DONE) throw PrefsError("could not list preferences: " + impl_->Message());
-    return out;
+    return impl_->AllKeys();
+}
+
+void SqlitePrefsStore::BeginBatch() {
+    ++impl_->batchDepth;
+}
+
+void SqlitePrefsStore::CommitBatch() {
+    if (impl_->batchDepth > 0 && --impl_->batchDepth > 0) return;
+    impl_->Commit();
+}
+
+std::optional<PrefsWriteFailure> SqlitePrefsStore::writeFailure() const {
+    return impl_->failure;
 }
 
 }  // namespace sk

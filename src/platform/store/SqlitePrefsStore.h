@@ -1,6 +1,10 @@
 // The preferences store on disk: one SQLite database, prefs.sqlite3, in the data
-// directory. Every write is committed before it returns, so killing the process
-// loses nothing that was written. One process at a time may use a data directory.
+// directory, in write-ahead-log mode. It keeps whole frames or nothing: a batch's
+// writes (the engine makes one of each frame) are committed together at its end, and
+// a write outside a batch before it returns, so a killed process leaves the state
+// after the last commit. A commit that fails (disk full, read-only file, another
+// program holding the file) keeps its writes in memory and tries again with the
+// next one. One process at a time may use a data directory.
 #pragma once
 
 #include <filesystem>
@@ -23,10 +27,12 @@ public:
     static constexpr const char* kLockFileName = "prefs.lock";
 
     // Opens or creates the store in dataDir, creating the directory if needed.
-    // A store file that is not a readable database is moved aside (with an
-    // error logged) and a fresh one is started; the old file is never
-    // overwritten. Throws PrefsLockedError when the directory is in use and
-    // PrefsError when the store cannot be opened at all.
+    // A store file that fails its check (damaged, another table layout, a log
+    // file of another store beside it) is moved aside under a dated name, never
+    // overwritten, and every row still readable in it is copied into a fresh
+    // store, with one warning. Throws PrefsLockedError when the directory is in
+    // use and PrefsError when the store cannot be opened at all (a read-only data
+    // directory among them).
     explicit SqlitePrefsStore(const std::filesystem::path& dataDir);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -34,7 +40,6 @@ public:
 
     const std::filesystem::path& path() const;
 
-    // Every write throws PrefsError when it could not be committed.
     void SetInt(const std::string& key, int32_t value) override;
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;
@@ -45,6 +50,9 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
+    void BeginBatch() override;
+    void CommitBatch() override;
+    std::optional<PrefsWriteFailure> writeFailure() const override;
 
 private:
     struct Impl;

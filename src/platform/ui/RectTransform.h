@@ -31,11 +31,16 @@ public:
     Vector2 anchoredPosition;
     Vector2 sizeDelta{100, 100};
 
-    // The drawn rect in screen pixels: laid out in the nearest parent RectTransform
-    // (the whole screen on a canvas object or without one), scaled by the nearest
-    // canvas, and scaled about the pivot by this and every parent UI object's
-    // localScale (x, y).
+    // The drawn rect in screen pixels, as the event system hit-tests it: laid out in
+    // the nearest parent RectTransform (the whole screen, or its safe area, on a
+    // canvas object or without one), stacked by a parent's VerticalLayoutGroup or
+    // pinned by a WorldAnchor, scaled by the nearest canvas, and scaled about the
+    // pivot by this and every parent UI object's localScale (x, y).
     Rect GetScreenRect() const;
+    // Screen pixels per canvas unit along each axis at this object: the canvas's
+    // scale times the local scales that GetScreenRect applies. A text's size in
+    // pixels is its font size times the y scale.
+    Vector2 ScreenScale() const;
 
     template <class V>
     void Reflect(V& v) {

@@ -27,6 +27,10 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
 
+    // The font size in screen pixels: scaled as the text's rect is (1:1 without a
+    // RectTransform).
+    float PixelSize() const;
+
     template <class V>
     void Reflect(V& v) {
         Graphic::Reflect(v);

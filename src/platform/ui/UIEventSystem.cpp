@@ -103,7 +103,11 @@ Graphic* UIEventSystem::RaycastTopGraphic(Vector2 screenPoint) const {
     std::vector<Graphic*> targets = Collect(true);
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         const RectTransform* rt = (*it)->rectTransform();
-        if (rt && rt->GetScreenRect().Contains(screenPoint)) return *it;
+        if (!rt) continue;
+        // An element with no area (a panel popped shut to scale 0) is under no pointer,
+        // even at the one point its edges meet.
+        Rect r = rt->GetScreenRect();
+        if (r.width > 0 && r.height > 0 && r.Contains(screenPoint)) return *it;
     }
     return nullptr;
 }

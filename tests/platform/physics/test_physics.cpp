@@ -63,10 +63,11 @@ TEST(CameraTest, ScreenAndWorldPointsRoundTrip) {
     go.transform().SetEulerAngles({35, -20, 10});
     const Vector3 worldPoints[] = {{0, 0, 0}, {4, 1, -2}, {-3, 2.5f, 6}, {3.2f, 7.6f, -9}};
     for (bool ortho : {false, true}) {
-        for (Vector2 size : {Vector2{720, 1280}, Vector2{1920, 1080}}) {
+        for (Vector2 size : {Vector2{720, 1280}, Vector2{1920, 1080}, Vector2{1080, 2340}}) {
             SCOPED_TRACE(testing::Message()
                          << (ortho ? "orthographic " : "perspective ") << size.x << "x" << size.y);
             cam.orthographic = ortho;
+            cam.referenceAspect = size.y > 2000 ? 0.5625f : 0;
             Screen::SetSize(int(size.x), int(size.y));
             for (Vector3 p : worldPoints) {
                 Vector3 s = cam.WorldToScreenPoint(p);
@@ -112,6 +113,35 @@ TEST(CameraTest, ProjectionMatchesTheViewVolume) {
     cam.orthographic = false;
     go.transform().SetEulerAngles({0, 180, 0});
     EXPECT_GT(cam.WorldToScreenPoint({-1, 0, -4}).x, 500);
+}
+
+// A portrait game keeps its sides in view on taller screens: below the reference
+// aspect the view widens vertically; at and above it the vertical field holds.
+TEST(CameraTest, ReferenceAspectHoldsTheSidesOnNarrowerScreens) {
+    Engine engine;
+    GameObject& go = GameObject::Create("Camera");
+    auto& cam = go.AddComponent<Camera>();
+    cam.fieldOfView = 90;  // tan(45) = 1
+    cam.referenceAspect = 0.5f;
+    struct Case {
+        int w, h;
+        Vector2 edgeAtUnitDepth;  // where the right and top edges meet the plane z = 1
+    };
+    for (const Case& k : {Case{500, 1000, {0.5f, 1}}, Case{400, 1000, {0.5f, 1.25f}},
+                          Case{1000, 1000, {1, 1}}, Case{1600, 900, {16.0f / 9, 1}}}) {
+        SCOPED_TRACE(testing::Message() << k.w << "x" << k.h);
+        Screen::SetSize(k.w, k.h);
+        ExpectNear(cam.WorldToScreenPoint({k.edgeAtUnitDepth.x, k.edgeAtUnitDepth.y, 1}),
+                   {float(k.w), float(k.h), 1}, 0.01f);
+        Ray corner = cam.ScreenPointToRay({float(k.w), float(k.h), 0});
+        EXPECT_NEAR(corner.direction.x / corner.direction.z, k.edgeAtUnitDepth.x, kTol);
+        EXPECT_NEAR(corner.direction.y / corner.direction.z, k.edgeAtUnitDepth.y, kTol);
+    }
+    cam.orthographic = true;
+    cam.orthographicSize = 2;
+    Screen::SetSize(400, 1000);
+    EXPECT_NEAR(cam.HalfExtent().x, 1, kTol);
+    EXPECT_NEAR(cam.HalfExtent().y, 2.5f, kTol);
 }
 
 TEST(CameraTest, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {

@@ -40,7 +40,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         v.Field("title", title);
-        v.Field("price", price);
+        v.Field("price", price, 0, 1e9);
         v.Field("upgrade", upgrade);
         v.Field("model", model);
     }
@@ -66,11 +66,13 @@ struct LoaderLine {
     std::string label;
     int32_t count = 0;
     Ref<GameObject> where;
+    int32_t qty = 1;
     template <class V>
     void Reflect(V& v) {
         v.Field("label", label);
         v.Field("count", count);
         v.Field("where", where);
+        v.Field("qty", qty, 1, 100);
     }
 };
 
@@ -89,6 +91,7 @@ public:
     Ref<LoaderTarget> target;
     Ref<LoaderItem> item;
     std::vector<LoaderLine> lines;
+    std::vector<float> waits;
     PersistentCall onClick;
     template <class V>
     void Reflect(V& v) {
@@ -104,6 +107,7 @@ public:
         v.Field("target", target);
         v.Field("item", item);
         v.Field("lines", lines);
+        v.Field("waits", waits, 0, 60);
         v.Field("onClick", onClick);
     }
 };
@@ -151,6 +155,30 @@ TEST(ValueTest, ParseErrorCarriesLineAndColumn) {
         FAIL() << "no error";
     } catch (const std::invalid_argument& e) {
         EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ValueTest, NestingIsLimitedBeforeAnythingIsBuilt) {
+    const auto nested = [](int depth, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    EXPECT_TRUE(Value::Parse(nested(Value::kMaxDepth, "[", "]")).IsArray());
+    // Brackets inside strings are text, escaped quotes included.
+    EXPECT_TRUE(Value::Parse("[\"\\\"[[[[\"]").IsArray());
+    for (const char* open : {"[", "{\"k\":"}) {
+        const char* close = open[0] == '[' ? "]" : "}";
+        try {
+            Value::Parse(" \n" + nested(30000, open, close));
+            ADD_FAILURE() << "no error for " << open;
+        } catch (const std::invalid_argument& e) {
+            std::string column = std::to_string(open[0] == '[' ? 129 : 129 * 5 - 4);
+            EXPECT_EQ(std::string(e.what()), "parse error at line 2, column " + column +
+                                                 ": arrays and objects nested deeper than 128 "
+                                                 "levels");
+        }
     }
 }
 
@@ -241,7 +269,8 @@ TEST_F(LoaderTest, GoodSceneReadsBackAsAuthored) {
         "label": "hello", "offset": [1.5, -2, 0.25], "tint": [1, 0.5, 0.2, 0.75],
         "flavor": "Sour", "other": "Root/Child", "target": "Root/Child",
         "item": "items/burger",
-        "lines": [{"label": "a", "count": 3, "where": "Dup"}, {"label": "b", "count": 0, "where": null}],
+        "lines": [{"label": "a", "count": 3, "where": "Dup", "qty": 2}, {"label": "b", "count": 0, "where": null, "qty": 100}],
+        "waits": [0, 0.5, 60],
         "onClick": {"target": "Root/Child", "component": "LoaderTarget", "method": "Hit"}
     })";
     Value authored = Value::Parse(probe);
@@ -399,11 +428,20 @@ TEST_F(LoaderTest, BuildListAndSettings) {
 
 struct BrokenCase {
     const char* what;
-    const char* scene;
+    std::string scene;
     const char* file;  // the file the error names
     const char* pointer;
     const char* fragment;
+    // The references that led to the file, innermost first.
+    std::vector<std::string> referredFrom = {};
 };
+
+// Arrays nested `depth` deep as a component's field value.
+std::string NestedScene(int depth) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "label":
+)" + std::string(size_t(depth), '[') +
+           std::string(size_t(depth), ']') + "}]}]}";
+}
 
 const BrokenCase kBroken[] = {
     {"malformed JSON", "{\"objects\": [\n{\"name\": }", "scenes/Test.json", "", "line 2"},
@@ -454,6 +492,27 @@ const BrokenCase kBroken[] = {
                                               {"name": "X", "children": [{"name": "Shop", "components": [{"type": "LoaderKeyed"}]}]}]})",
      "scenes/Test.json", "/objects/1/children/0/name",
      "a unique name (the name keys saved data); Shop is used twice"},
+    {"nesting too deep", NestedScene(Value::kMaxDepth), "scenes/Test.json", "",
+     "valid JSON (parse error at line 2, column 124: arrays and objects nested deeper than 128 "
+     "levels)"},
+    {"quantity below its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "lines": [{"qty": 1}, {"qty": 0}]}]}]})",
+     "scenes/Test.json", "/objects/0/components/0/lines/1/qty", "an integer from 1 to 100"},
+    {"time in a list above its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "waits": [0, 60.5]}]}]})",
+     "scenes/Test.json", "/objects/0/components/0/waits/1", "a number from 0 to 60"},
+    {"negative price in an asset",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "item": "items/chain"}]}]})",
+     "items/pricey.json",
+     "/price",
+     "an integer from 0 to 1000000000",
+     {"items/chain.json at /upgrade", "scenes/Test.json at /objects/0/components/0/item"}},
+    {"broken JSON in an asset",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "item": "items/torn"}]}]})",
+     "items/torn.json",
+     "",
+     "valid JSON",
+     {"scenes/Test.json at /objects/0/components/0/item"}},
     {"name with a slash", R"({"objects": [{"name": "A/B"}]})", "scenes/Test.json",
      "/objects/0/name", "an object name"},
     {"unknown object key, escaped", R"({"objects": [{"name": "A", "we/ird~": 1}]})",
@@ -486,10 +545,18 @@ const BrokenCase kBroken[] = {
      R"({"objects": [{"prefab": "stall", "overrides": {".": {"components": {"LoaderProbe": {"other": "Counter"}}}}}]})",
      "scenes/Test.json", "/objects/0/overrides/./components/LoaderProbe/other",
      "Counter names nothing"},
-    {"error inside the prefab file", R"({"objects": [{"prefab": "broken"}]})",
-     "prefabs/broken.json", "/children/0/components/0/count", "an integer"},
-    {"prefab containing itself", R"({"objects": [{"prefab": "loop"}]})", "prefabs/loop.json",
-     "/children/0/prefab", "loop -> loop"},
+    {"error inside the prefab file",
+     R"({"objects": [{"prefab": "broken"}]})",
+     "prefabs/broken.json",
+     "/children/0/components/0/count",
+     "an integer",
+     {"scenes/Test.json at /objects/0/prefab"}},
+    {"prefab containing itself",
+     R"({"objects": [{"prefab": "loop"}]})",
+     "prefabs/loop.json",
+     "/children/0/prefab",
+     "loop -> loop",
+     {"scenes/Test.json at /objects/0/prefab"}},
     {"missing method in a call",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderTarget"},
         {"type": "LoaderProbe", "onClick": {"target": "A", "component": "LoaderTarget", "method": "Nope"}}]}]})",
@@ -501,10 +568,16 @@ const BrokenCase kBroken[] = {
      "an object with a LoaderTarget component at A"},
     {"asset cycle",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "item": "items/loopA"}]}]})",
-     "items/loopB.json", "/upgrade", "items/loopA -> items/loopB -> items/loopA"},
+     "items/loopB.json",
+     "/upgrade",
+     "items/loopA -> items/loopB -> items/loopA",
+     {"items/loopA.json at /upgrade", "scenes/Test.json at /objects/0/components/0/item"}},
     {"asset referring to a scene object",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "item": "items/scenic"}]}]})",
-     "items/scenic.json", "/model", "an asset cannot refer to scene objects"},
+     "items/scenic.json",
+     "/model",
+     "an asset cannot refer to scene objects",
+     {"scenes/Test.json at /objects/0/components/0/item"}},
 };
 
 TEST_F(LoaderTest, BrokenFilesNameFilePointerAndExpectation) {
@@ -515,6 +588,9 @@ TEST_F(LoaderTest, BrokenFilesNameFilePointerAndExpectation) {
     Write("items/loopA.json", R"({"type": "LoaderItem", "upgrade": "items/loopB"})");
     Write("items/loopB.json", R"({"type": "LoaderItem", "upgrade": "items/loopA"})");
     Write("items/scenic.json", R"({"type": "LoaderItem", "model": "Hub"})");
+    Write("items/chain.json", R"({"type": "LoaderItem", "upgrade": "items/pricey"})");
+    Write("items/pricey.json", R"({"type": "LoaderItem", "price": -1})");
+    Write("items/torn.json", R"({"type": "LoaderItem", )");
     for (const BrokenCase& c : kBroken) {
         SCOPED_TRACE(c.what);
         try {
@@ -524,8 +600,12 @@ TEST_F(LoaderTest, BrokenFilesNameFilePointerAndExpectation) {
             EXPECT_EQ(e.file, c.file);
             EXPECT_EQ(e.pointer, c.pointer);
             EXPECT_NE(e.expected.find(c.fragment), std::string::npos) << e.expected;
-            EXPECT_EQ(std::string(e.what()),
-                      e.file + ": " + e.pointer + ": expected " + e.expected);
+            EXPECT_EQ(e.referredFrom, c.referredFrom);
+            std::string from;
+            for (const auto& r : c.referredFrom)
+                from += (from.empty() ? " (referred to from " : ", from ") + r;
+            EXPECT_EQ(std::string(e.what()), e.file + ": " + e.pointer + ": expected " +
+                                                 e.expected + (from.empty() ? "" : from + ")"));
         }
     }
 }

@@ -17,15 +17,19 @@
 #include "platform/core/Value.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/ui/WorldAnchor.h"
 
 namespace sk {
 
@@ -159,6 +163,164 @@ TEST(RectTransformTest, ChildrenLayOutInTheParentAndFollowItsScale) {
     ExpectRect(childRect.GetScreenRect(), {435, 665, 25, 25}, "child of scaled panel");
 }
 
+// Expand scales the reference area to fit the screen whole: the width decides on
+// screens taller than the reference, the height on wider ones. An element held to a
+// corner stays inside the screen at its scaled distance, and text scales with it.
+TEST(CanvasTest, ExpandKeepsTheReferenceAreaOnEveryScreen) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (const Case& k : {Case{720, 1280, 1}, Case{1080, 2340, 1.5f}, Case{768, 1024, 0.8f},
+                          Case{1920, 1080, 0.84375f}, Case{400, 800, 400.0f / 720}}) {
+        SCOPED_TRACE(testing::Message() << k.w << "x" << k.h);
+        Engine engine;
+        Screen::SetSize(k.w, k.h);
+        GameObject& canvas = MakeCanvas("Canvas");
+        canvas.GetComponent<Canvas>()->screenMatchMode = ScreenMatchMode::Expand;
+        EXPECT_NEAR(canvas.GetComponent<Canvas>()->scaleFactor(), k.scale, 1e-5);
+        GameObject& go = GameObject::Create("Close", &canvas.transform());
+        RectTransform& rt = MakeRect(go, {-20, -20}, {80, 80});
+        rt.anchorMin = rt.anchorMax = rt.pivot = {1, 1};
+        float s = k.scale;
+        ExpectRect(rt.GetScreenRect(), {k.w - 100 * s, k.h - 100 * s, 80 * s, 80 * s}, "corner");
+        // The whole reference area fits.
+        RectTransform& all =
+            MakeRect(GameObject::Create("All", &canvas.transform()), {}, {720, 1280});
+        Rect a = all.GetScreenRect();
+        EXPECT_TRUE(a.x >= -1e-3 && a.y >= -1e-3 && a.xMax() <= k.w + 1e-3 &&
+                    a.yMax() <= k.h + 1e-3);
+        Text& text = go.AddComponent<Text>();
+        text.fontSize = 26;
+        EXPECT_NEAR(text.PixelSize(), 26 * s, 1e-4);
+        go.transform().localScale = {1, 0.5f, 1};
+        EXPECT_NEAR(text.PixelSize(), 13 * s, 1e-4);
+    }
+}
+
+// A safe area on a canvas insets what it anchors; an element with its own safe area
+// is laid out in it wherever it sits, while a full-screen overlay stays whole.
+TEST(RectTransformTest, SafeAreaInsetsAnchoredElements) {
+    Engine engine;
+    Screen::SetSize(1000, 2000);
+    Screen::SetSafeAreaInsets({10, 40, 20, 100});
+    GameObject& hud = MakeCanvas("Hud");
+    hud.GetComponent<Canvas>()->referenceResolution = {1000, 2000};
+    hud.AddComponent<SafeArea>();
+    GameObject& coins = GameObject::Create("Coins", &hud.transform());
+    RectTransform& coinsRect = MakeRect(coins, {0, 0}, {100, 50});
+    coinsRect.anchorMin = coinsRect.anchorMax = coinsRect.pivot = {0, 1};
+    ExpectRect(coinsRect.GetScreenRect(), {10, 1850, 100, 50}, "top-left in the safe area");
+    RectTransform& fill = MakeRect(GameObject::Create("Fill", &hud.transform()), {}, {0, 0});
+    fill.anchorMin = {0, 0};
+    fill.anchorMax = {1, 1};
+    ExpectRect(fill.GetScreenRect(), {10, 40, 970, 1860}, "stretched over the safe area");
+
+    GameObject& overlay = MakeCanvas("Overlay");
+    overlay.GetComponent<Canvas>()->referenceResolution = {1000, 2000};
+    RectTransform& dim = MakeRect(GameObject::Create("Dim", &overlay.transform()), {}, {0, 0});
+    dim.anchorMin = {0, 0};
+    dim.anchorMax = {1, 1};
+    ExpectRect(dim.GetScreenRect(), {0, 0, 1000, 2000}, "a full-screen overlay");
+    GameObject& task = GameObject::Create("Task", &dim.transform());
+    task.AddComponent<SafeArea>();
+    RectTransform& outline = MakeRect(task, {0, 0}, {100, 50});
+    outline.anchorMin = outline.anchorMax = outline.pivot = {0, 1};
+    ExpectRect(outline.GetScreenRect(), coinsRect.GetScreenRect(), "on the coins");
+
+    // Insets that leave no room are held within the screen; negative ones read as 0.
+    Screen::SetSafeAreaInsets({-5, 1500, std::numeric_limits<float>::quiet_NaN(), 1500});
+    ScreenInsets held = Screen::safeAreaInsets();
+    EXPECT_EQ(held.left, 0);
+    EXPECT_EQ(held.right, 0);
+    EXPECT_NEAR(held.bottom + held.top, 1999, 1e-3);
+    EXPECT_NEAR(held.bottom, held.top, 1e-3);
+    Screen::SetSize(800, 600);
+    EXPECT_NEAR(Screen::safeAreaInsets().bottom, 299.5f, 1e-3) << "held within the new size";
+}
+
+// A vertical layout group stacks the active children in order, each at its own size,
+// and closes up when one is hidden; the children's own anchors do not count.
+TEST(VerticalLayoutGroupTest, StacksActiveChildrenAndClosesUp) {
+    Engine engine;
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& list = GameObject::Create("List", &canvas.transform());
+    MakeRect(list, {}, {400, 600});  // (160, 340) to (560, 940)
+    auto& group = list.AddComponent<VerticalLayoutGroup>();
+    group.paddingTop = 10;
+    group.paddingBottom = 20;
+    group.paddingLeft = 30;
+    group.paddingRight = 40;
+    group.spacing = 5;
+    std::vector<RectTransform*> cards;
+    for (float width : {300.0f, 200.0f, 100.0f}) {
+        GameObject& card = GameObject::Create("Card", &list.transform());
+        RectTransform& rt = MakeRect(card, {123, -456}, {width, 100});
+        rt.anchorMin = {0, 1};
+        rt.anchorMax = {0, 1};
+        cards.push_back(&rt);
+    }
+    GameObject::Create("NotLaidOut", &list.transform());  // no RectTransform: no room
+
+    // Centred between the paddings, 190 to 520.
+    ExpectRect(cards[0]->GetScreenRect(), {355 - 150, 830, 300, 100}, "first");
+    ExpectRect(cards[1]->GetScreenRect(), {355 - 100, 725, 200, 100}, "second");
+    ExpectRect(cards[2]->GetScreenRect(), {355 - 50, 620, 100, 100}, "third");
+
+    cards[1]->gameObject().SetActive(false);
+    ExpectRect(cards[2]->GetScreenRect(), {355 - 50, 725, 100, 100}, "closes up");
+
+    group.childAlignment = TextAnchor::LowerRight;
+    ExpectRect(cards[2]->GetScreenRect(), {520 - 100, 360, 100, 100}, "packed at the bottom");
+    ExpectRect(cards[0]->GetScreenRect(), {520 - 300, 465, 300, 100}, "above it");
+    group.childAlignment = TextAnchor::MiddleLeft;
+    // 205 units of stack centred between 360 and 930.
+    ExpectRect(cards[0]->GetScreenRect(), {190, 645 + 102.5f - 100, 300, 100}, "centred");
+
+    // Switched off, the group leaves the children to their anchors.
+    group.SetEnabled(false);
+    ExpectRect(cards[0]->GetScreenRect(), {160 + 123 - 150, 940 - 456 - 50, 300, 100},
+               "own anchors");
+}
+
+// A world anchor keeps an element over its target as the camera sees it, offset in
+// world units and then by its anchored position; without a point to pin to, the
+// element keeps its authored anchors.
+TEST(WorldAnchorTest, PinsAnElementToAWorldPointThroughTheMainCamera) {
+    Engine engine;
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.tag = "MainCamera";
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    GameObject& stand = GameObject::Create("Stand");
+    stand.transform().localPosition = {1, 0, 10};
+
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& label = GameObject::Create("Label", &canvas.transform());
+    RectTransform& rt = MakeRect(label, {0, 30}, {100, 40});
+    rt.pivot = {0.5f, 0};
+    auto& pin = label.AddComponent<WorldAnchor>();
+    pin.target = &stand.transform();
+    pin.offset = {0, 2, 0};
+
+    auto expectOver = [&](const char* label) {
+        Vector3 p = camera.WorldToScreenPoint(stand.transform().position() + pin.offset);
+        ExpectRect(rt.GetScreenRect(), {p.x - 50, p.y + 30, 100, 40}, label);
+    };
+    expectOver("over the stand");
+    cameraObject.transform().localPosition = {0, 3, 2};
+    expectOver("after the camera moved");
+
+    const Rect authored{310, 670, 100, 40};
+    stand.transform().localPosition = {0, 0, -5};
+    ExpectRect(rt.GetScreenRect(), authored, "behind the camera");
+    stand.transform().localPosition = {1, 0, 10};
+    camera.SetEnabled(false);
+    ExpectRect(rt.GetScreenRect(), authored, "no main camera");
+    camera.SetEnabled(true);
+    pin.target = nullptr;
+    ExpectRect(rt.GetScreenRect(), authored, "no target");
+}
+
 // ---- clicks -----------------------------------------------------------------------
 
 class UIClickTest : public ::testing::Test {
@@ -240,6 +402,9 @@ TEST_F(UIClickTest, CoveredHiddenOrNonInteractableButtonsDoNotClick) {
          [&] { main.GetComponent<Canvas>()->SetEnabled(true); }},
         {"image disabled (nothing to hit)", [&] { button.targetGraphic->SetEnabled(false); },
          [&] { button.targetGraphic->SetEnabled(true); }},
+        {"scaled to nothing (a closed pop)",
+         [&] { button.transform().localScale = {0, 0, 0}; },
+         [&] { button.transform().localScale = {1, 1, 1}; }},
         {"covered by a later plain image",
          [&] {
              cover = &MakeImage("Cover", main.transform(), {20, 0}, {100, 100});

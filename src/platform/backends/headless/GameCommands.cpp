@@ -47,13 +47,17 @@ void Session::SceneCommand(const std::string&, const std::vector<Token>& t) {
 void Session::AdvanceCommand(const std::string&, const std::vector<Token>& t) {
     const std::string& cmd = t[0].text;
     double s = ParseSeconds(t[1].text, cmd + " SECONDS");
+    int64_t frames = FramesFor(s, cmd + " " + t[1].text);
     Game(cmd);
-    RunFrames(FramesFor(s));
+    RunFrames(frames);
 }
 
 void Session::FramesCommand(const std::string&, const std::vector<Token>& t) {
     const std::string& cmd = t[0].text;
-    int64_t n = ParseInteger(t[1].text, "frames N", 0, 100000000);
+    int64_t n = ParseInteger(t[1].text, "frames N", 0, kMaxFrames);
+    if (double(n) * options.step > kMaxSeconds)
+        Fail("frames " + t[1].text + " of " + NumberText(options.step) +
+             " seconds run more than a day (86400 seconds)");
     Game(cmd);
     RunFrames(n);
 }
@@ -68,7 +72,13 @@ void Session::ClockCommand(const std::string&, const std::vector<Token>& t) {
             Fail("clock now: " + std::string(e.what()));
         }
     } else {
-        host->manualClock()->Advance(ParseNumber(t[2].text, "clock advance SECONDS"));
+        double s = ParseNumber(t[2].text, "clock advance SECONDS");
+        // The clock stays within the years a date-time text can hold.
+        double to = double(host->manualClock()->Now().ToUnixSeconds()) + s;
+        if (to < double(DateTime{0, 1, 1}.ToUnixSeconds()) ||
+            to > double(DateTime{9999, 12, 31, 23, 59, 59}.ToUnixSeconds()))
+            Fail("clock advance " + t[2].text + " takes the clock out of the years 0 to 9999");
+        host->manualClock()->Advance(s);
     }
 }
 

@@ -18,21 +18,21 @@ void Session::PrefSetCommand(const std::string&, const std::vector<Token>& t) {
     const std::string& value = t[3].text;
     if (kind == "int") {
         auto i = int32_t(ParseInteger(value, "an int preference", INT32_MIN, INT32_MAX));
-        WithPrefs([&](PrefsStore& s) { s.SetInt(key, i); });
+        WithPrefs([&](PrefsStore& s) { s.SetInt(key, i); }, true);
     } else if (kind == "float") {
         double d = ParseNumber(value, "a float preference");
         if (std::fabs(d) > double(std::numeric_limits<float>::max()))
             Fail("a float preference must fit a 32-bit float, not " + value);
-        WithPrefs([&](PrefsStore& s) { s.SetFloat(key, float(d)); });
+        WithPrefs([&](PrefsStore& s) { s.SetFloat(key, float(d)); }, true);
     } else if (kind == "string") {
-        WithPrefs([&](PrefsStore& s) { s.SetString(key, value); });
+        WithPrefs([&](PrefsStore& s) { s.SetString(key, value); }, true);
     } else {
         Fail("pref-set: the type is int, float or string, not " + kind);
     }
 }
 
 void Session::PrefDeleteCommand(const std::string&, const std::vector<Token>& t) {
-    WithPrefs([&](PrefsStore& s) { s.DeleteKey(JoinFrom(t, 1)); });
+    WithPrefs([&](PrefsStore& s) { s.DeleteKey(JoinFrom(t, 1)); }, true);
 }
 
 void Session::ExpectPrefCommand(const std::string& text, const std::vector<Token>& t) {

@@ -1,7 +1,9 @@
 #include "platform/backends/headless/RunnerSession.h"
+#include "platform/backends/headless/ScriptSyntax.h"
 
 #include <stdlib.h>  // mkdtemp
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
@@ -87,8 +89,13 @@ void Session::RunFrames(int64_t n) {
     }
 }
 
-int64_t Session::FramesFor(double seconds) const {
-    return int64_t(std::ceil(seconds / options.step - 1e-6));
+// More than a day of frames is an error.
+int64_t Session::FramesFor(double seconds, const std::string& what) const {
+    double frames = std::max(0.0, std::ceil(seconds / options.step - 1e-6));
+    if (frames > double(kMaxFrames))
+        Fail(what + " takes " + NumberText(frames) + " frames of " + NumberText(options.step) +
+             " seconds, more than a day of frames (" + std::to_string(kMaxFrames) + ")");
+    return int64_t(frames);
 }
 
 void Session::FeedPointer(bool pressed, Vector2 position) {

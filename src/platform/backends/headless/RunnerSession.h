@@ -79,19 +79,29 @@ struct Session {
 
     Engine& Game(const std::string& command);
     void RunFrames(int64_t n);
-    int64_t FramesFor(double seconds) const;
+    int64_t FramesFor(double seconds, const std::string& what) const;
     void FeedPointer(bool pressed, Vector2 position);
     std::vector<std::string> JournalLines();
 
+    // Runs `fn` on the running game's store, or else on the data directory's. A
+    // write is saved at once; one that could not be is a failure of the command.
     template <class F>
-    void WithPrefs(F&& fn) {
+    void WithPrefs(F&& fn, bool writes = false) {
+        auto saved = [writes](PrefsStore& store) {
+            if (!writes) return;
+            if (auto failure = store.writeFailure())
+                Fail("the preferences store failed: " + failure->Reason() + " (" + failure->detail +
+                     ")");
+        };
         if (host->running()) {
             fn(host->engine().prefs());
+            saved(host->engine().prefs());
             return;
         }
         try {
             SqlitePrefsStore store(options.dataDir);
             fn(static_cast<PrefsStore&>(store));
+            saved(store);
         } catch (const PrefsLockedError& e) {
             Fail(std::string("the preferences store is in use: ") + e.what());
         } catch (const PrefsError& e) {

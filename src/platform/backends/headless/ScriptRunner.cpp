@@ -74,7 +74,7 @@ const char* kUsage =
     "                       [--culture NAME] [--now ISO-8601] SCRIPT|-\n"
     "  --data-dir  the game's data directory (default: a fresh temporary one, removed at exit)\n"
     "  --seed      the random seed (default 0)\n"
-    "  --step      seconds of one frame (default 1/60)\n"
+    "  --step      seconds of one frame, from 0.001 to 10 (default 1/60)\n"
     "  --screen    the screen in pixels (default 720x1280)\n"
     "  --culture   en-US, en-GB, de-DE, fr-FR or invariant (default en-US)\n"
     "  --now       the wall clock at the start (default 2027-01-01T12:00:00)\n"
@@ -121,8 +121,9 @@ int RunSimulator(int argc, char** argv) {
             } else if (arg == "--step") {
                 std::string v = next();
                 double step = 0;
-                if (!ParseFullNumber(v, step) || !std::isfinite(step) || step <= 0 || step > 10)
-                    throw bad(v, "seconds above 0 and at most 10");
+                if (!ParseFullNumber(v, step) || !std::isfinite(step) || step < runner::kMinStep ||
+                    step > runner::kMaxStep)
+                    throw bad(v, "seconds from 0.001 to 10");
                 options.step = step;
             } else if (arg == "--screen") {
                 std::string v = next();

@@ -76,8 +76,15 @@ double ParseNumber(const std::string& text, const std::string& what) {
 
 double ParseSeconds(const std::string& text, const std::string& what) {
     double d = ParseNumber(text, what);
-    if (d < 0) Fail(what + " must not be negative, not " + text);
+    if (d < 0 || d > kMaxSeconds)
+        Fail(what + " must be from 0 to 86400 seconds (a day), not " + text);
     return d;
+}
+
+std::string NumberText(double d) {
+    std::ostringstream s;
+    s << d;
+    return s.str();
 }
 
 int64_t ParseInteger(const std::string& text, const std::string& what, int64_t lo, int64_t hi) {

@@ -31,7 +31,17 @@ std::vector<Token> Tokenize(const std::string& line);
 
 // `what` names the argument in the message when the text is not such a value.
 double ParseNumber(const std::string& text, const std::string& what);
+// Seconds of game: from 0 to a day.
 double ParseSeconds(const std::string& text, const std::string& what);
+// A number as the messages write it.
+std::string NumberText(double d);
+
+// The most one command may run the game: a day, in at most a day of frames at 60
+// frames a second. A frame lasts from kMinStep to kMaxStep seconds.
+constexpr double kMaxSeconds = 86400;
+constexpr int64_t kMaxFrames = 86400 * 60;
+constexpr double kMinStep = 0.001;
+constexpr double kMaxStep = 10;
 int64_t ParseInteger(const std::string& text, const std::string& what, int64_t lo, int64_t hi);
 Value ParseJson(const std::string& text);
 

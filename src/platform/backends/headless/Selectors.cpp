@@ -11,6 +11,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sk::runner {
 
@@ -335,14 +336,32 @@ std::optional<Value> ObjectProperty(GameObject& go, const std::string& prop) {
     return std::nullopt;
 }
 
+// A UI element's rect in screen pixels, origin bottom-left, as the event system
+// hit-tests it.
+Value ScreenRect(const GameObject& go, const std::string& targetText) {
+    const auto* rt = go.GetComponent<RectTransform>();
+    if (!rt)
+        Fail(Describe(targetText, go) +
+             " has no RectTransform, so no screenRect: it is not a "
+             "UI element");
+    Rect r = rt->GetScreenRect();
+    Value v = Value::MakeObject();
+    v["x"] = r.x;
+    v["y"] = r.y;
+    v["width"] = r.width;
+    v["height"] = r.height;
+    return v;
+}
+
 Value Property(const Target& t, const std::string& prop, const std::string& targetText) {
     GameObject& go = *t.object;
     if (auto v = ObjectProperty(go, prop)) return *v;
+    if (prop == "screenRect") return ScreenRect(go, targetText);
     size_t dot = prop.find('.');
     if (dot == std::string::npos)
         Fail("unknown property " + prop +
              " (active, activeInHierarchy, name, tag, layer, position, localPosition, "
-             "localScale, eulerAngles, localEulerAngles or Component.field)");
+             "localScale, eulerAngles, localEulerAngles, screenRect or Component.field)");
     std::string typeName = prop.substr(0, dot);
     const TypeInfo* type = ComponentType(typeName);
     if (!type) Fail(prop + ": there is no component type " + typeName);

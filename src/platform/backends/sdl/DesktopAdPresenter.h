@@ -5,8 +5,9 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/services/Ads.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/draw/DrawList.h"
+#include "platform/services/Ads.h"
 
 namespace sk {
 
@@ -30,6 +31,9 @@ public:
     // game gets the pointer then).
     bool HandlePointer(bool pressed, Vector2 position, int screenWidth, int screenHeight);
 
+    // Adds the overlay, while an advertisement shows, over what `screen` holds.
+    void AddOverlay(UiLayer& screen, int screenWidth, int screenHeight) const;
+
 private:
     FullScreenAd* ad_ = nullptr;
     AdKind kind_ = AdKind::Interstitial;
@@ -37,5 +41,9 @@ private:
     bool pressed_ = false;
     Vector2 pressPosition_;
 };
+
+// The draw list of the current engine's frame on a width x height screen, with the
+// advertisement that `ads` shows, if any, over it.
+void BuildFrame(DrawList& out, int width, int height, const DesktopAdPresenter* ads);
 
 }  // namespace sk

@@ -17,8 +17,8 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/backends/sdl/DesktopAdPresenter.h"
 #include "platform/backends/sdl/Fonts.h"
+#include "platform/backends/sdl/GlesRenderer.h"
 #include "platform/backends/sdl/OffscreenRenderer.h"
-#include "platform/backends/sdl/SceneDrawer.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -41,6 +41,7 @@ const char* kUsage =
 
 constexpr float kFixedStep = 1.0f / 60;
 constexpr float kMaxFrameTime = 0.1f;
+constexpr double kSoftwareFrameRate = 30;
 
 // The temporary data directory of a screenshot run, removed at the end.
 struct TempDir {
@@ -135,8 +136,8 @@ int Fail(const std::string& message) {
 }
 
 int RunScreenshot(const DesktopOptions& o) {
-    // No display is needed: the picture is drawn by the software renderer on a
-    // surface; audio goes to SDL's silent driver.
+    // No display is needed: the picture is drawn offscreen through EGL; audio goes to
+    // SDL's silent driver.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || (std::string(driver) != "offscreen" && std::string(driver) != "dummy"))
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -195,32 +196,63 @@ int RunWindow(const DesktopOptions& o) {
         return Fail(std::string("cannot open a window: ") + SDL_GetError());
     int w = o.width, h = o.height;
     if (!o.sizeGiven) FitWindow(w, h);
-    SDL_Window* window =
-        SDL_CreateWindow("Stallkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        int status = Fail(std::string("cannot open a window: ") + SDL_GetError());
-        SDL_Quit();
-        return status;
-    }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        int status = Fail(std::string("cannot draw in the window: ") + SDL_GetError());
+    // OpenGL ES 3.0 through EGL, multisampled when the driver can.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool software = false;
+    auto open = [&](int samples) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window =
+            SDL_CreateWindow("Stallkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+        if (window) gl = SDL_GL_CreateContext(window);
+        if (gl) return true;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    };
+    auto close = [&] {
+        SDL_GL_DeleteContext(gl);
         SDL_DestroyWindow(window);
+        gl = nullptr;
+        window = nullptr;
+    };
+    if (open(4) && IsSoftwareRasteriser()) {
+        // A software rasteriser shades every sample of a multisampled pixel, which
+        // would take several cores at the display's rate: draw single-sampled there,
+        // lit at the vertices.
+        software = true;
+        close();
+    }
+    if (!gl) open(0);
+    if (!window || !gl) {
+        int status =
+            Fail(std::string("cannot open a window with OpenGL ES 3.0: ") + SDL_GetError());
         SDL_Quit();
         return status;
     }
+    // Frames wait for the display's refresh. Where that does not hold them back (no
+    // vertical sync, or a driver that ignores it), the loop below waits itself.
+    SDL_GL_SetSwapInterval(1);
     int status = 0;
     {
         Session s(o, true);
         s.audio = SdlAudioDevice::Open();
         try {
             FontLibrary fonts;
-            SceneDrawer drawer(renderer, fonts);
+            GlesRenderer renderer(fonts,
+                                  software ? LightQuality::PerVertex : LightQuality::PerPixel);
+            DrawList list;
             int outW = w, outH = h;
-            SDL_GetRendererOutputSize(renderer, &outW, &outH);
+            SDL_GL_GetDrawableSize(window, &outW, &outH);
             s.Open(outW, outH);
             s.Launch();
 
@@ -229,6 +261,9 @@ int RunWindow(const DesktopOptions& o) {
                               ? mode.refresh_rate
                               : 60;
             double period = 1.0 / refresh;
+            // Software drawing costs a core or more per frame rate of 30: an idle game
+            // does not need more.
+            if (software) period = std::max(period, 1.0 / kSoftwareFrameRate);
             double freq = double(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
             float dt = float(period);
@@ -239,7 +274,7 @@ int RunWindow(const DesktopOptions& o) {
             while (running && s.host->running()) {
                 int winW = 1, winH = 1;
                 SDL_GetWindowSize(window, &winW, &winH);
-                SDL_GetRendererOutputSize(renderer, &outW, &outH);
+                SDL_GL_GetDrawableSize(window, &outW, &outH);
                 float sx = float(outW) / float(std::max(winW, 1)),
                       sy = float(outH) / float(std::max(winH, 1));
                 // Window pixels (top-left origin) to screen pixels (bottom-left, y up).
@@ -287,13 +322,15 @@ int RunWindow(const DesktopOptions& o) {
                 Screen::SetSize(outW, outH);
                 s.host->Frame(std::min(dt, kMaxFrameTime));
                 if (!s.host->running()) break;
-                drawer.Draw(&s.ads);
-                SDL_RenderPresent(renderer);
+                BuildFrame(list, outW, outH, &s.ads);
+                renderer.Draw(list);
+                SDL_GL_SwapWindow(window);
 
                 Uint64 now = SDL_GetPerformanceCounter();
                 double spent = double(now - last) / freq;
-                // Without vertical sync, wait out the rest of the display's frame.
-                if (spent + 0.001 < period) {
+                // A frame done early (no vertical sync) waits out the rest of the
+                // display's frame.
+                if (spent + 0.002 < period) {
                     SDL_Delay(Uint32((period - spent) * 1000));
                     now = SDL_GetPerformanceCounter();
                     spent = double(now - last) / freq;
@@ -307,7 +344,7 @@ int RunWindow(const DesktopOptions& o) {
             status = Fail(e.what());
         }
     }
-    SDL_DestroyRenderer(renderer);
+    SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

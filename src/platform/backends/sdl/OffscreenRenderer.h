@@ -1,5 +1,6 @@
-// Draws the current engine's picture into memory with SDL's software renderer: no
-// window and no display needed. Screenshots and the drawing tests use it.
+// Draws the current engine's picture into memory with the OpenGL ES renderer on an
+// EGL context of Mesa's surfaceless platform (software rasterised where there is no
+// GPU): no window and no display needed. Screenshots and the drawing tests use it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/RectTransform.h"
+#include "platform/draw/DrawList.h"
 
 namespace sk {
 
@@ -41,7 +43,8 @@ Picture ReadPng(const std::filesystem::path& file);
 
 class OffscreenRenderer {
 public:
-    // Throws std::runtime_error when the surface cannot be made or no font is found.
+    // Throws std::runtime_error when no EGL context or framebuffer can be made or no
+    // font is found.
     OffscreenRenderer(int width, int height);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
@@ -53,6 +56,8 @@ public:
     // the advertisement `ads` shows, if any).
     void Render(const DesktopAdPresenter* ads = nullptr);
     Picture Snapshot() const;
+    // The draw list of the last Render.
+    const DrawList& lastList() const;
     // Throws std::runtime_error when the file cannot be written.
     void SavePng(const std::filesystem::path& file) const;
 

@@ -4,6 +4,7 @@
 // wall clock).
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -221,7 +222,20 @@ TEST_F(RunnerTest, FailuresNameTheLineTheExpectationAndWhatWasFound) {
          "line 2: unknown comparison ~ (one of == != < <= > >= contains)\n"},
         {"explode", 2, "line 2: unknown command explode\n"},
         {"frames", 2, "line 2: usage: frames N\n"},
-        {"advance -1", 2, "line 2: advance SECONDS must not be negative, not -1\n"},
+        {"advance -1", 2,
+         "line 2: advance SECONDS must be from 0 to 86400 seconds (a day), not -1\n"},
+        {"advance 1e18", 2,
+         "line 2: advance SECONDS must be from 0 to 86400 seconds (a day), not 1e18\n"},
+        {"hold 86400.5", 2,
+         "line 2: hold SECONDS must be from 0 to 86400 seconds (a day), not 86400.5\n"},
+        {"advance nan", 2, "line 2: advance SECONDS must be a number, not \"nan\"\n"},
+        {"frames 5184001", 2,
+         "line 2: frames N must be an integer from 0 to 5184000, not \"5184001\"\n"},
+        {"clock advance 1e300", 2,
+         "line 2: clock advance 1e300 takes the clock out of the years 0 to 9999\n"},
+        {"clock advance -1e11", 2,
+         "line 2: clock advance -1e11 takes the clock out of the years 0 to 9999\n"},
+        {"ads rewarded fill inf", 2, "line 2: the ad latency must be a number, not \"inf\"\n"},
         {"pref-set k int 2.5", 2, nullptr},
     };
     for (const Case& c : cases) {
@@ -235,6 +249,71 @@ TEST_F(RunnerTest, FailuresNameTheLineTheExpectationAndWhatWasFound) {
         SqlitePrefsStore store(options_.dataDir);
         EXPECT_FALSE(store.HasKey("after")) << c.line;
     }
+}
+
+// Short frames make a day of game more frames than a command may run.
+TEST_F(RunnerTest, NoCommandRunsMoreThanADayOfFrames) {
+    options_.step = 0.001;
+    EXPECT_EQ(Run("scene Probe\nadvance 5184.01\n"), ScriptRunner::kScriptError);
+    EXPECT_EQ(Errors(),
+              "line 2: advance 5184.01 takes 5.18401e+06 frames of 0.001 seconds, more than a day "
+              "of frames (5184000)\n");
+    options_.step = 1;
+    EXPECT_EQ(Run("scene Probe\nframes 86401\n"), ScriptRunner::kScriptError);
+    EXPECT_EQ(Errors(), "line 2: frames 86401 of 1 seconds run more than a day (86400 seconds)\n");
+}
+
+// A pref command's write is saved at once, or the command fails; a write that
+// waits in memory would be lost with the runner's store.
+TEST_F(RunnerTest, APrefWriteThatCannotBeSavedEndsTheScript) {
+    ASSERT_EQ(Run("pref-set k int 1\n"), ScriptRunner::kOk) << err_.str();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((options_.dataDir / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const char* line : {"pref-set k int 2", "pref-delete k"}) {
+        EXPECT_EQ(Run(std::string("expect-pref k == 1\n") + line + "\n"),
+                  ScriptRunner::kScriptError);
+        EXPECT_EQ(Errors(),
+                  "line 2: the preferences store failed: another program is using the "
+                  "save file (" +
+                      (options_.dataDir / "prefs.sqlite3").string() + ": database is locked)\n");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Run("expect-pref k == 1\n"), ScriptRunner::kOk) << err_.str();
+}
+
+// screenRect is the rect the event system hit-tests, in screen pixels from the
+// bottom-left corner, so a click at its centre lands on the element.
+TEST_F(RunnerTest, ScreenRectIsWhereTheElementTakesClicks) {
+    Write("assets/scenes/Ui.json", R"({"objects": [
+      { "name": "Counter", "components": [ { "type": "RunnerProbe", "itemName": "clicks" } ] },
+      { "name": "HUD", "components": [
+          { "type": "Canvas", "screenMatchMode": "Expand" },
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
+        "children": [ { "name": "Close", "components": [
+          { "type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+            "anchoredPosition": [-20, -10], "sizeDelta": [80, 60] },
+          { "type": "Image" },
+          { "type": "Button", "onClick": [
+              { "target": "Counter", "component": "RunnerProbe", "method": "Bump" } ] } ] } ] }
+    ]})");
+    options_.screenWidth = 1080;
+    options_.screenHeight = 2340;
+    EXPECT_EQ(Run(R"(scene Ui
+get HUD/Close screenRect
+expect HUD/Close screenRect == {"x": 930, "y": 2235, "width": 120, "height": 90}
+pointer-down 990 2280
+pointer-up 990 2280
+expect Counter RunnerProbe.count == 1
+)"),
+              ScriptRunner::kOk)
+        << err_.str();
+    EXPECT_EQ(out_.str(), "{\"x\":930.0,\"y\":2235.0,\"width\":120.0,\"height\":90.0}\n");
+
+    EXPECT_EQ(Run("scene Ui\nget Counter screenRect\n"), ScriptRunner::kScriptError);
+    EXPECT_EQ(Errors(),
+              "line 2: Counter has no RectTransform, so no screenRect: it is not a UI element\n");
 }
 
 TEST_F(RunnerTest, CommandsThatNeedAGameSayNoneRuns) {
@@ -352,6 +431,10 @@ TEST_F(RunnerTest, CommandLineRejectsBadOptions) {
         {"--seed"},
         {"--seed", "-3", script.string()},
         {"--step", "0", script.string()},
+        {"--step", "1e-300", script.string()},
+        {"--step", "-0.5", script.string()},
+        {"--step", "inf", script.string()},
+        {"--step", "10.5", script.string()},
         {"--screen", "720", script.string()},
         {"--screen", "0x10", script.string()},
         {"--culture", "xx-XX", script.string()},

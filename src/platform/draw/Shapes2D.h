@@ -1,4 +1,4 @@
-// Flat shapes for the UI drawer: the outlines of sprite shapes in a screen rect, cut
+// Flat shapes for UI drawing: the outlines of sprite shapes in a screen rect, cut
 // into triangles, and the partial fills of images. Screen pixels, origin at the
 // bottom-left, y up.
 #pragma once

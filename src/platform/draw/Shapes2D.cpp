@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/Shapes2D.h"
+#include "platform/draw/Shapes2D.h"
 
 #include <algorithm>
 #include <cmath>
