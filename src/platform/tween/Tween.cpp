@@ -72,7 +72,7 @@ float Evaluate(Ease ease, float t) {
 // While game code runs from inside the store (a setter or a completion), new tweens
 // wait in `pending_` and ended ones are only marked, so the main list neither grows
 // nor shrinks under a running callback.
-class TweenStore : public std::enable_shared_from_this<TweenStore>, public RoutineSignal {
+class TweenStore final : public std::enable_shared_from_this<TweenStore>, public RoutineSignal {
 public:
     enum class Kind : uint8_t { Move, MoveLocal, Rotate, Scale, Float };
 
